@@ -1,0 +1,50 @@
+// A recording stand-in for the platform, so the rules and the drawing can be tested headless.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace platform::fake {
+
+// One message for WaitEvent, with the cursor that the pass sampling it reads.
+struct ScriptedEvent {
+    int code = NoEvent;
+    int item_id = 0;
+    int cursor_x = -1;
+    int cursor_y = -1;
+};
+
+// Thrown by EndProgram in place of ending the process.
+struct ProgramEnded {
+    int exit_code = 0;
+};
+
+struct FakeState {
+    std::vector<std::string> calls;    // every platform call in order, as "Name(arg,arg)"
+    std::deque<ScriptedEvent> events;  // once empty, WaitEvent reports CloseEvent
+
+    int init_drawing_result = 1;
+    int init_rotor_result = 1;
+    WindowHandle open_window_result = 1;
+    int open_screen_result = 1;
+    int create_menu_bar_result = 1;
+
+    int item_id = 0;
+    std::map<int, bool> checked_items;
+    std::map<int, std::string> control_texts;
+    std::map<int, bool> checked_radios;
+};
+
+FakeState& State();
+// A fresh fake: no calls, no events, every operation succeeding.
+void Reset();
+
+// The recorded calls whose name is one of names, in order.
+std::vector<std::string> CallsNamed(std::initializer_list<std::string> names);
+int CountCalls(const std::string& name);
+
+}  // namespace platform::fake

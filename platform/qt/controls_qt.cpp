@@ -1,0 +1,156 @@
+// Menus, keyboard shortcuts and side-panel controls on Qt Widgets.
+#include <QAction>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QShortcut>
+
+#include "platform/qt/qt_platform.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+using qt::State;
+
+constexpr char CheckedProperty[] = "tumbletChecked";
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// Places a control in inner-area coordinates, below whatever menu bar is attached.
+void Place(QWidget* control, int id, int x, int y, int width, int height) {
+    auto& state = State();
+    control->setGeometry(x, y + state.attached_menu_height, width, height);
+    control->show();
+    state.controls[id] = control;
+}
+
+// Frames and labels are scenery: clicks fall through to the window and focus passes them by.
+void MakeScenery(QWidget* control) {
+    control->setAttribute(Qt::WA_TransparentForMouseEvents);
+    control->setFocusPolicy(Qt::NoFocus);
+    State().radio_group = nullptr;
+}
+
+}  // namespace
+
+int CreateMenuBar() {
+    auto& state = State();
+    if (state.window == nullptr || state.menu_bar != nullptr) return 0;
+    state.menu_bar = new QMenuBar(state.window);
+    state.menu_bar->setGeometry(0, 0, state.inner_width, qt::MenuBarPixels);
+    state.menu_bar->setFixedHeight(qt::MenuBarPixels);
+    state.menu_bar->show();
+    state.attached_menu_height = qt::MenuBarPixels;
+    return 1;
+}
+
+void AddMenuTitle(const std::string& text) {
+    auto& state = State();
+    if (state.menu_bar != nullptr) state.current_menu = state.menu_bar->addMenu(Text(text));
+}
+
+void AddMenuItem(int id, const std::string& text) {
+    auto& state = State();
+    if (state.current_menu == nullptr) return;
+    QAction* action = state.current_menu->addAction(Text(text));
+    action->setProperty(CheckedProperty, false);
+    QObject::connect(action, &QAction::triggered, action, [action, id] {
+        // Only SetMenuItemChecked moves a mark; undo Qt's own toggle of a checkable item.
+        action->setChecked(action->property(CheckedProperty).toBool());
+        State().pump.Push(MenuEvent, id);
+    });
+    state.menu_items[id] = action;
+}
+
+void AddMenuSeparator() {
+    if (QMenu* menu = State().current_menu) menu->addSeparator();
+}
+
+void OpenSubmenu(const std::string& text) {
+    auto& state = State();
+    if (state.current_menu != nullptr) state.current_menu = state.current_menu->addMenu(Text(text));
+}
+
+void CloseSubmenu() {
+    auto& state = State();
+    if (state.current_menu == nullptr) return;
+    if (auto* parent = qobject_cast<QMenu*>(state.current_menu->parentWidget())) {
+        state.current_menu = parent;
+    }
+}
+
+void SetMenuItemChecked(int id, bool on) {
+    const auto found = State().menu_items.find(id);
+    if (found == State().menu_items.end()) return;
+    QAction* action = found->second;
+    action->setProperty(CheckedProperty, on);
+    action->setCheckable(true);
+    action->setChecked(on);
+}
+
+void AddShortcut(std::uint32_t combination, int id) {
+    auto& state = State();
+    if (state.window == nullptr) return;
+    const auto key = static_cast<Qt::Key>(combination & 0xFFFF);
+    Qt::KeyboardModifiers modifiers;
+    if (combination & ShortcutShift) modifiers |= Qt::ShiftModifier;
+    if (combination & ShortcutControl) modifiers |= Qt::ControlModifier;
+    if (combination & ShortcutAlt) modifiers |= Qt::AltModifier;
+    auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(modifiers, key)), state.window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, shortcut,
+                     [id] { State().pump.Push(MenuEvent, id); });
+}
+
+void AddGroupFrame(int id, int x, int y, int width, int height, const std::string& text) {
+    auto* frame = new QGroupBox(Text(text), State().window);
+    MakeScenery(frame);
+    Place(frame, id, x, y, width, height);
+}
+
+void AddTextLabel(int id, int x, int y, int width, int height, const std::string& text) {
+    auto* label = new QLabel(Text(text), State().window);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    MakeScenery(label);
+    Place(label, id, x, y, width, height);
+}
+
+void AddRadioButton(int id, int x, int y, int width, int height, const std::string& text) {
+    auto& state = State();
+    if (state.window == nullptr) return;
+    if (state.radio_group == nullptr) state.radio_group = new QButtonGroup(state.window);
+    auto* button = new QRadioButton(Text(text), state.window);
+    button->setFocusPolicy(Qt::StrongFocus);
+    state.radio_group->addButton(button, id);
+    // Every activation counts, also of the button that is already selected.
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [id] { State().pump.Push(GadgetEvent, id); });
+    Place(button, id, x, y, width, height);
+}
+
+void SetRadioChecked(int id, bool on) {
+    const auto found = State().controls.find(id);
+    if (found == State().controls.end()) return;
+    if (auto* button = qobject_cast<QRadioButton*>(found->second)) button->setChecked(on);
+}
+
+void SetControlText(int id, const std::string& text) {
+    const auto found = State().controls.find(id);
+    if (found == State().controls.end()) return;
+    QWidget* control = found->second;
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(Text(text));
+    } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
+        frame->setTitle(Text(text));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(Text(text));
+    }
+    control->repaint();
+}
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+// Turns the window system's messages for the main window into game messages, in order.
+#include <QEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include "platform/qt/qt_platform.h"
+
+namespace platform::qt {
+namespace {
+
+// Messages the game does not act on keep a number of their own above this base.
+constexpr int OtherMessageBase = 0x8000;
+constexpr int RightButtonDown = 516;
+constexpr int RightButtonUp = 517;
+constexpr int MiddleButtonDown = 519;
+constexpr int MiddleButtonUp = 520;
+constexpr int WheelMessage = 522;
+constexpr int FocusInMessage = 7;
+constexpr int FocusOutMessage = 8;
+constexpr int MouseLeaveMessage = 675;
+
+int Other(const QEvent& event) { return OtherMessageBase + static_cast<int>(event.type()); }
+
+int PlainCode(const QEvent& event) {
+    switch (event.type()) {
+        case QEvent::MouseMove:
+            return MouseMoveMessage;
+        case QEvent::Wheel:
+            return WheelMessage;
+        case QEvent::KeyPress:
+            return KeyDownMessage;
+        case QEvent::KeyRelease:
+            return KeyUpMessage;
+        case QEvent::Expose:
+            return PaintMessage;
+        case QEvent::Resize:
+            return ResizeMessage;
+        case QEvent::Move:
+            return MoveMessage;
+        case QEvent::FocusIn:
+            return FocusInMessage;
+        case QEvent::FocusOut:
+            return FocusOutMessage;
+        case QEvent::Leave:
+            return MouseLeaveMessage;
+        default:
+            return Other(event);
+    }
+}
+
+}  // namespace
+
+Message MessagePump::Take() {
+    const Message message = queue_.front();
+    queue_.pop_front();
+    return message;
+}
+
+void MessagePump::PushMouse(const QMouseEvent& event) {
+    const Qt::MouseButton button = event.button();
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+            if (button == Qt::LeftButton) {
+                const bool on_menu_bar = event.position().y() < State().attached_menu_height;
+                Push(on_menu_bar ? MenuBarPressMessage : LeftButtonDown);
+            } else {
+                Push(button == Qt::RightButton    ? RightButtonDown
+                     : button == Qt::MiddleButton ? MiddleButtonDown
+                                                  : Other(event));
+            }
+            return;
+        case QEvent::MouseButtonRelease:
+            Push(button == Qt::LeftButton     ? LeftButtonUp
+                 : button == Qt::RightButton  ? RightButtonUp
+                 : button == Qt::MiddleButton ? MiddleButtonUp
+                                              : Other(event));
+            return;
+        case QEvent::MouseButtonDblClick:
+            // Qt reports the second press of a double click as a press followed at once by
+            // this; the two are one message of the window system, and it is not a fresh press.
+            if (!queue_.empty() && queue_.back().code == LeftButtonDown &&
+                button == Qt::LeftButton) {
+                queue_.back().code = LeftButtonDoubleClick;
+            } else if (button == Qt::LeftButton) {
+                Push(LeftButtonDoubleClick);
+            }
+            return;
+        default:
+            Push(PlainCode(event));
+            return;
+    }
+}
+
+// Only spontaneous events of the main window's own surface count: what the program causes
+// itself (its repaints, posted events) is no message, or every present would make a pass.
+bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
+    PlatformState& state = State();
+    if (!event->spontaneous() || state.window == nullptr ||
+        watched != state.window->windowHandle()) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::Close:
+            Push(CloseEvent);
+            event->ignore();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            PushMouse(static_cast<const QMouseEvent&>(*event));
+            return false;
+        default:
+            Push(PlainCode(*event));
+            return false;
+    }
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,98 @@
+// What the Qt implementations of the window and screen operations share.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QWidget>
+#include <chrono>
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "platform/sprite_table.h"
+#include "platform/window.h"
+
+class QAction;
+class QApplication;
+class QButtonGroup;
+class QMenu;
+class QMenuBar;
+class QPainter;
+
+namespace platform::qt {
+
+// The height the menu bar is given, so that exactly the six board rows show under it.
+inline constexpr int MenuBarPixels = 20;
+
+// A close request is a message for the game to act on, never a close by itself.
+class MainWindow : public QWidget {
+  public:
+    MainWindow();
+
+  protected:
+    void closeEvent(class QCloseEvent* event) override;
+};
+
+// Shows the presented picture; repaints come from it, never from the unpresented back buffer.
+class ScreenWidget : public QWidget {
+  public:
+    ScreenWidget(QWidget* parent, const QImage* picture);
+
+  protected:
+    void paintEvent(class QPaintEvent* event) override;
+
+  private:
+    const QImage* picture_;
+};
+
+struct Message {
+    int code = 0;
+    int item_id = 0;
+};
+
+// Turns the window system's messages for the main window into game messages, in order.
+class MessagePump : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Push(int code, int item_id = 0) { queue_.push_back({code, item_id}); }
+    bool Empty() const { return queue_.empty(); }
+    Message Take();
+
+  private:
+    void PushMouse(const class QMouseEvent& event);
+    std::deque<Message> queue_;
+};
+
+struct PlatformState {
+    std::unique_ptr<QApplication> app;
+    MainWindow* window = nullptr;
+    ScreenWidget* screen = nullptr;
+    QMenuBar* menu_bar = nullptr;
+    QMenu* current_menu = nullptr;
+    int attached_menu_height = 0;
+    std::map<int, QAction*> menu_items;
+    std::map<int, QWidget*> controls;
+    QButtonGroup* radio_group = nullptr;  // the group a radio button made next would join
+    int inner_width = 0;
+    int inner_height = 0;
+    QImage back_buffer;
+    QImage presented;
+    SpriteTable sprites;
+    MessagePump pump;
+    int item_id = 0;
+    std::chrono::steady_clock::time_point last_present{};
+    // Drawing pass.
+    std::unique_ptr<QPainter> pass;
+    QColor text_colour;
+    QPoint text_position;
+};
+
+PlatformState& State();
+
+// The back buffer as raw pixels for the sprite and rotor copies.
+PixelView BackBufferView();
+
+// Waits for the window system to have handled every request sent so far.
+void SyncWithDisplay();
+
+}  // namespace platform::qt

@@ -1,0 +1,116 @@
+// The drawing screen on Qt: a QImage back buffer, sprites and rotors, and paced presenting.
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <cstring>
+#include <thread>
+
+#include "platform/image_file.h"
+#include "platform/qt/qt_access.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/screen.h"
+
+namespace platform {
+namespace {
+
+using qt::State;
+using Clock = std::chrono::steady_clock;
+
+// At most 61 presents a second, in whole ticks of the clock.
+constexpr Clock::duration PresentInterval = Clock::duration(Clock::period::den / 61);
+
+void WaitForPresentSlot() {
+    auto& state = State();
+    const Clock::time_point due = state.last_present + PresentInterval;
+    // "More than one interval" has passed once the clock reads past the due tick.
+    if (Clock::now() <= due) std::this_thread::sleep_until(due + Clock::duration(1));
+    while (Clock::now() <= due) {
+    }
+    state.last_present = Clock::now();
+}
+
+}  // namespace
+
+int OpenDrawingScreen(WindowHandle window, int x, int y, int width, int height) {
+    auto& state = State();
+    if (state.window == nullptr || window != reinterpret_cast<WindowHandle>(state.window) ||
+        width <= 0 || height <= 0 || state.screen != nullptr) {
+        return 0;
+    }
+    state.back_buffer = QImage(width, height, QImage::Format_RGB32);
+    state.presented = QImage(width, height, QImage::Format_RGB32);
+    if (state.back_buffer.isNull() || state.presented.isNull()) return 0;
+    state.back_buffer.fill(Qt::black);
+    state.presented.fill(Qt::black);
+    state.screen = new qt::ScreenWidget(state.window, &state.presented);
+    state.screen->setGeometry(x, y, width, height);
+    state.screen->show();
+    return 1;
+}
+
+void LoadSpriteImage(int sprite, const std::string& path, int usage) {
+    const auto bytes = ReadImageFile(path);
+    State().sprites.Load(
+        sprite, bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>(),
+        usage);
+}
+
+void MakeRotor(int rotor, int sprite) { State().sprites.MakeRotor(rotor, sprite); }
+void SetRotorAngle(int rotor, int angle) { State().sprites.SetRotorAngle(rotor, angle); }
+void BeginRotors() { State().sprites.BeginRotors(); }
+void EndRotors() { State().sprites.EndRotors(); }
+
+void DrawRotor(int rotor, int x, int y) {
+    State().sprites.DrawRotor(qt::BackBufferView(), rotor, x, y);
+}
+
+void DrawSprite(int sprite, int x, int y) {
+    State().sprites.DrawSprite(qt::BackBufferView(), sprite, x, y);
+}
+
+void PresentScreen() {
+    auto& state = State();
+    if (state.screen == nullptr) return;
+    WaitForPresentSlot();
+    std::memcpy(state.presented.bits(), state.back_buffer.constBits(),
+                static_cast<std::size_t>(state.back_buffer.sizeInBytes()));
+    state.screen->repaint();
+    qt::SyncWithDisplay();
+}
+
+namespace qt {
+
+ScreenWidget::ScreenWidget(QWidget* parent, const QImage* picture)
+    : QWidget(parent), picture_(picture) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ScreenWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), *picture_, event->rect());
+}
+
+PixelView BackBufferView() {
+    QImage& image = State().back_buffer;
+    if (image.isNull()) return {};
+    return {reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
+            static_cast<int>(image.bytesPerLine() / 4)};
+}
+
+void SyncWithDisplay() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (connection == nullptr) return;
+    // A reply can only come back once the server has handled the picture sent before it.
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+QWidget* ScreenWidgetForTest() { return State().screen; }
+const QImage& BackBufferImage() { return State().back_buffer; }
+const QImage& PresentedImage() { return State().presented; }
+
+}  // namespace qt
+}  // namespace platform

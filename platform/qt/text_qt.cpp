@@ -1,0 +1,66 @@
+// Box and text drawing passes on the Qt back buffer.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "platform/qt/qt_platform.h"
+#include "platform/screen.h"
+
+namespace platform {
+namespace {
+
+using qt::State;
+
+QColor Unpacked(int colour) {
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+// The default font, drawn without smoothing so the small text stays crisp on the tiles.
+QFont TextFont() {
+    QFont font = QApplication::font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+}  // namespace
+
+void BeginScreenDrawing() {
+    auto& state = State();
+    state.pass.reset();
+    if (state.back_buffer.isNull()) return;
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(&state.back_buffer)) return;
+    painter->setFont(TextFont());
+    state.pass = std::move(painter);
+    state.text_colour = Qt::black;
+    state.text_position = QPoint(0, 0);
+}
+
+void FillBox(int x, int y, int width, int height, int colour) {
+    if (auto& pass = State().pass) pass->fillRect(x, y, width, height, Unpacked(colour));
+}
+
+void SetTextColour(int red, int green, int blue) {
+    State().text_colour = QColor(red & 0xFF, green & 0xFF, blue & 0xFF);
+}
+
+void SetTextPosition(int x, int y) { State().text_position = QPoint(x, y); }
+
+// Each character cell, blanks included, is filled white before its glyph goes on top.
+void DrawTextString(const std::string& text) {
+    auto& state = State();
+    if (!state.pass || text.empty()) return;
+    QPainter& painter = *state.pass;
+    const QString string = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    const QFontMetrics metrics(painter.font());
+    const int advance = metrics.horizontalAdvance(string);
+    const QRect band(state.text_position, QSize(advance, metrics.height()));
+    painter.fillRect(band, Qt::white);
+    painter.setPen(state.text_colour);
+    painter.drawText(state.text_position + QPoint(0, metrics.ascent()), string);
+    state.text_position += QPoint(advance, 0);
+}
+
+void EndScreenDrawing() { State().pass.reset(); }
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+// The window, cursor, message box and shutdown operations on Qt Widgets.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include "platform/qt/qt_access.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/raster.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+using qt::State;
+
+// The program reads no options, so Qt is given none either: only its environment counts.
+int app_argc = 1;
+char app_name[] = "tumblet";
+char* app_argv[] = {app_name, nullptr};
+
+Qt::WindowFlags FlagsFor(std::uint32_t style) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if (style & TitleBarStyle) flags |= Qt::WindowTitleHint;
+    if (style & SystemMenuStyle) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & MinimiseBoxStyle) flags |= Qt::WindowMinimizeButtonHint;
+    return flags;
+}
+
+// Half the display less half the window, each rounded down; a window larger than the
+// display counts as the display's size there, so that it starts at the display's edge.
+QPoint CentredOrigin(QSize window) {
+    const QRect display = QGuiApplication::primaryScreen()->geometry();
+    const int w = std::min(window.width(), display.width());
+    const int h = std::min(window.height(), display.height());
+    return display.topLeft() + QPoint(display.width() / 2 - w / 2, display.height() / 2 - h / 2);
+}
+
+}  // namespace
+
+void InitPlatform() {
+    if (State().app) return;
+    State().app = std::make_unique<QApplication>(app_argc, app_argv);
+    State().app->installEventFilter(&State().pump);
+}
+
+int InitDrawingScreen() {
+    if (!State().app || QGuiApplication::primaryScreen() == nullptr) return 0;
+    QImage probe(1, 1, QImage::Format_RGB32);
+    if (probe.isNull()) return 0;
+    QPainter painter;
+    if (!painter.begin(&probe)) return 0;
+    painter.end();
+    return 1;
+}
+
+int InitRotorDrawing() {
+    // Turn a 2 x 2 picture a quarter clockwise with its black keyed out, and check the result.
+    const std::uint32_t source[4] = {0xFF0000FF, 0xFF000000, 0xFF00FF00, 0xFFFF0000};
+    std::uint32_t target[4] = {1, 1, 1, 1};
+    BlitRotatedKeyed({target, 2, 2, 2}, {source, 2, 2, 2}, 0, 0, 90);
+    const std::uint32_t expected[4] = {0xFF00FF00, 0xFF0000FF, 0xFFFF0000, 1};
+    return std::equal(target, target + 4, expected) ? 1 : 0;
+}
+
+WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t style,
+                            const std::string& title) {
+    auto& state = State();
+    if (!state.app || state.window != nullptr) return 0;
+    state.window = new qt::MainWindow();
+    state.window->setWindowFlags(FlagsFor(style));
+    state.window->setWindowTitle(QString::fromStdString(title));
+    state.window->setFixedSize(inner_width, inner_height);
+    state.inner_width = inner_width;
+    state.inner_height = inner_height;
+    if (style & CentredStyle) state.window->move(CentredOrigin(state.window->size()));
+    if (style & VisibleStyle) state.window->show();
+    return reinterpret_cast<WindowHandle>(state.window);
+}
+
+int MenuBarHeight() { return qt::MenuBarPixels; }
+
+int WaitEvent() {
+    auto& state = State();
+    while (state.pump.Empty()) state.app->processEvents(QEventLoop::WaitForMoreEvents);
+    const qt::Message message = state.pump.Take();
+    if (message.code == GadgetEvent || message.code == MenuEvent) state.item_id = message.item_id;
+    return message.code;
+}
+
+int EventItemId() { return State().item_id; }
+
+namespace {
+
+// The pointer in inner-area coordinates, or nothing outside the area (bounds inclusive).
+std::optional<QPoint> CursorInInnerArea() {
+    const auto& state = State();
+    if (state.window == nullptr) return std::nullopt;
+    const QPoint p =
+        state.window->mapFromGlobal(QCursor::pos()) - QPoint(0, state.attached_menu_height);
+    const int height = state.inner_height - state.attached_menu_height;
+    if (p.x() < 0 || p.y() < 0 || p.x() > state.inner_width || p.y() > height) return std::nullopt;
+    return p;
+}
+
+}  // namespace
+
+int CursorX() {
+    const auto p = CursorInInnerArea();
+    return p ? p->x() : -1;
+}
+
+int CursorY() {
+    const auto p = CursorInInnerArea();
+    return p ? p->y() : -1;
+}
+
+void ShowMessageBox(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
+                    QString::fromStdString(text), QMessageBox::Ok, State().window);
+    box.exec();
+}
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void EndProgram() {
+    qt::ReleasePlatform();
+    std::exit(0);
+}
+
+namespace qt {
+
+// Rotors and sprites first, then the drawing screen, then every window with its shortcuts.
+void ReleasePlatform() {
+    auto& state = State();
+    state.sprites.Clear();
+    state.pass.reset();
+    delete state.window;  // takes the drawing screen, menus, shortcuts and controls with it
+    state.window = nullptr;
+    state.screen = nullptr;
+    state.menu_bar = nullptr;
+    state.current_menu = nullptr;
+    state.menu_items.clear();
+    state.controls.clear();
+    state.radio_group = nullptr;
+    state.attached_menu_height = 0;
+    state.back_buffer = QImage();
+    state.presented = QImage();
+    state.app.reset();
+}
+
+PlatformState& State() {
+    static PlatformState state;
+    return state;
+}
+
+MainWindow::MainWindow() { setAttribute(Qt::WA_QuitOnClose, false); }
+
+void MainWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+QWidget* MainWindowWidget() { return State().window; }
+
+}  // namespace qt
+}  // namespace platform

@@ -1,0 +1,40 @@
+// Drawing-screen operations: a back buffer with sprites, rotors, boxes and text, and presenting.
+#pragma once
+
+#include <string>
+
+#include "platform/window.h"
+
+namespace platform {
+
+// LoadSpriteImage usages: a plain sprite, or one that a rotor can be made of.
+inline constexpr int PlainSprite = 0;
+inline constexpr int RotorTexture = 4;
+
+// Opens a black back buffer of width x height shown at (x, y) of the window's inner area.
+int OpenDrawingScreen(WindowHandle window, int x, int y, int width, int height);
+
+// A file that cannot be read or decoded leaves the sprite absent.
+void LoadSpriteImage(int sprite, const std::string& path, int usage);
+// Only a sprite loaded as RotorTexture can become a rotor.
+void MakeRotor(int rotor, int sprite);
+void SetRotorAngle(int rotor, int angle);
+void BeginRotors();
+// Draws the rotor turned clockwise about the centre of its image placed at (x, y).
+void DrawRotor(int rotor, int x, int y);
+void EndRotors();
+// Opaque copy with its top-left corner at (x, y), clipped at the buffer's edges.
+void DrawSprite(int sprite, int x, int y);
+// Shows the whole back buffer in the window, at most 61 times a second.
+void PresentScreen();
+
+// Box and text drawing pass; every pass starts with black text.
+void BeginScreenDrawing();
+// Colour packed as red + 256 * green + 65536 * blue.
+void FillBox(int x, int y, int width, int height, int colour);
+void SetTextColour(int red, int green, int blue);
+void SetTextPosition(int x, int y);
+void DrawTextString(const std::string& text);
+void EndScreenDrawing();
+
+}  // namespace platform

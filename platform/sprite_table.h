@@ -1,0 +1,50 @@
+// The numbered sprites and rotors of a drawing screen, and how they are drawn into its buffer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "platform/bmp_decode.h"
+#include "platform/raster.h"
+#include "platform/screen.h"
+
+namespace platform {
+
+class SpriteTable {
+  public:
+    static constexpr int Slots = 16;
+
+    // Decodes the file's bytes into the sprite; undecodable bytes leave it absent.
+    void Load(int sprite, std::span<const std::uint8_t> file, int usage);
+    void MakeRotor(int rotor, int sprite);
+    void SetRotorAngle(int rotor, int angle);
+    void BeginRotors() { in_rotor_bracket_ = true; }
+    void EndRotors() { in_rotor_bracket_ = false; }
+    void DrawRotor(PixelView dst, int rotor, int x, int y) const;
+    void DrawSprite(PixelView dst, int sprite, int x, int y) const;
+    void Clear();
+
+    bool HasSprite(int sprite) const { return Sprite(sprite) != nullptr; }
+    bool HasRotor(int rotor) const;
+
+  private:
+    struct SpriteSlot {
+        std::optional<DecodedImage> image;
+        int usage = 0;
+    };
+    struct RotorSlot {
+        int sprite = -1;  // -1: absent; the rotor shares that sprite's pixels.
+        int angle = 0;
+    };
+
+    const DecodedImage* Sprite(int sprite) const;
+    static bool InRange(int number) { return number >= 0 && number < Slots; }
+
+    std::array<SpriteSlot, Slots> sprites_{};
+    std::array<RotorSlot, Slots> rotors_{};
+    bool in_rotor_bracket_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+// Window, menu, control and event operations the game uses; the only door to the windowing toolkit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Event codes that WaitEvent returns. The loop acts on the first five; the rest are named
+// so that tests and the platform agree on them, and every unnamed code only ends a pass.
+inline constexpr int NoEvent = 0;
+inline constexpr int MoveMessage = 3;
+inline constexpr int ResizeMessage = 5;
+inline constexpr int PaintMessage = 15;
+inline constexpr int CloseEvent = 16;
+inline constexpr int KeyDownMessage = 256;
+inline constexpr int KeyUpMessage = 257;
+inline constexpr int MenuBarPressMessage = 161;
+inline constexpr int MouseMoveMessage = 512;
+inline constexpr int LeftButtonDown = 513;
+inline constexpr int LeftButtonUp = 514;
+inline constexpr int LeftButtonDoubleClick = 515;
+inline constexpr int GadgetEvent = 13100;
+inline constexpr int MenuEvent = 13101;
+
+// Window style bits for OpenMainWindow.
+enum WindowStyle : std::uint32_t {
+    TitleBarStyle = 1u << 0,
+    SystemMenuStyle = 1u << 1,
+    MinimiseBoxStyle = 1u << 2,
+    VisibleStyle = 1u << 3,
+    CentredStyle = 1u << 4,
+};
+
+using WindowHandle = std::uintptr_t;
+
+// Starts the toolkit's layers for windows, controls, menus, text and drawing.
+void InitPlatform();
+
+// Non-zero when the drawing screen (back buffer, sprites, presenting) can be used here.
+int InitDrawingScreen();
+// Non-zero when images can be drawn turned with their black keyed out.
+int InitRotorDrawing();
+
+// Opens the main window with an inner area of the given size; 0 on failure.
+WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t style,
+                            const std::string& title);
+// Height of the one-line menu bar that CreateMenuBar attaches.
+int MenuBarHeight();
+
+// Blocks until one message of the program's windows arrives and returns its code.
+int WaitEvent();
+// Id of the item or control behind the latest MenuEvent or GadgetEvent.
+int EventItemId();
+// Pointer position relative to the inner area below the menu bar, -1 outside it.
+int CursorX();
+int CursorY();
+
+void ShowMessageBox(const std::string& title, const std::string& text);
+void SleepMs(int ms);
+// Releases everything and ends the process with exit code 0.
+[[noreturn]] void EndProgram();
+
+// Menus. CreateMenuBar returns 0 when no menu bar could be made.
+int CreateMenuBar();
+void AddMenuTitle(const std::string& text);
+void AddMenuItem(int id, const std::string& text);
+void AddMenuSeparator();
+void OpenSubmenu(const std::string& text);
+void CloseSubmenu();
+void SetMenuItemChecked(int id, bool on);
+// Key code in the low 16 bits; ShortcutShift / ShortcutControl / ShortcutAlt above them.
+inline constexpr std::uint32_t ShortcutShift = 0x10000;
+inline constexpr std::uint32_t ShortcutControl = 0x20000;
+inline constexpr std::uint32_t ShortcutAlt = 0x40000;
+void AddShortcut(std::uint32_t combination, int id);
+
+// Side-panel controls, placed in inner-area coordinates below the menu bar.
+void AddGroupFrame(int id, int x, int y, int width, int height, const std::string& text);
+void AddTextLabel(int id, int x, int y, int width, int height, const std::string& text);
+void AddRadioButton(int id, int x, int y, int width, int height, const std::string& text);
+void SetRadioChecked(int id, bool on);
+void SetControlText(int id, const std::string& text);
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+// The fixed furniture of the main window: the menu bar, its shortcuts and the side panel.
+#include "shell/window_layout.h"
+
+#include <string>
+
+#include "display/board_geometry.h"
+#include "game/game_state.h"
+#include "game/ids.h"
+#include "game/layouts.h"
+#include "platform/window.h"
+
+namespace shell {
+namespace {
+
+using display::BoardWidth;
+using display::ScreenHeight;
+
+// The boards submenu groups its layouts; a separator follows each of these ids.
+bool SeparatorAfter(int layout_id) {
+    return layout_id == 0 || layout_id == 3 || layout_id == 5 || layout_id == 7 || layout_id == 9;
+}
+
+void AddBoardsSubmenu() {
+    platform::OpenSubmenu("Boards");
+    for (int layout = 0; layout < game::LayoutCount; ++layout) {
+        platform::AddMenuItem(game::FirstLayoutItem + layout,
+                              std::string(game::LayoutName(layout)));
+        if (layout == 0) platform::SetMenuItemChecked(game::FirstLayoutItem, true);
+        if (SeparatorAfter(layout)) platform::AddMenuSeparator();
+    }
+    platform::CloseSubmenu();
+}
+
+}  // namespace
+
+void BuildMenus() {
+    if (platform::CreateMenuBar() == 0) return;
+    platform::AddMenuTitle("File");
+    platform::AddMenuItem(game::NewItem, "New\tCtrl+N");
+    platform::AddMenuSeparator();
+    platform::AddMenuItem(game::QuitItem, "Quit\tCtrl+Q");
+    platform::AddMenuTitle("Settings");
+    AddBoardsSubmenu();
+    platform::AddMenuTitle("Help");
+    platform::AddMenuItem(game::AboutItem, "About...");
+    platform::AddShortcut(platform::ShortcutControl | 'N', game::NewItem);
+    platform::AddShortcut(platform::ShortcutControl | 'Q', game::QuitItem);
+}
+
+void BuildSidePanel() {
+    const int frame_x = BoardWidth + 2;
+    const int frame_width = 98;
+    const int control_x = BoardWidth + PanelIndent;
+    platform::AddGroupFrame(game::MovesFrame, frame_x, 2, frame_width, 35, " Moves ");
+    platform::AddTextLabel(game::MovesLabel, control_x, 15, 40, 20, "0");
+    platform::AddGroupFrame(game::LevelFrame, frame_x, LevelBase - 10, frame_width,
+                            ScreenHeight - LevelBase - 10, " Level ");
+    for (int level = 1; level <= game::MaxLevel; ++level) {
+        platform::AddRadioButton(game::LevelOptionBase + level, control_x,
+                                 LevelBase + 10 + 15 * (level - 1), 40, 10, std::to_string(level));
+    }
+    platform::SetRadioChecked(game::FirstLevelOption, true);
+}
+
+void ShowLayoutCheck() {
+    for (int id = game::FirstLayoutItem; id <= game::LastLayoutItem; ++id) {
+        platform::SetMenuItemChecked(id, false);
+    }
+    platform::SetMenuItemChecked(game::FirstLayoutItem + game::LayoutId, true);
+}
+
+}  // namespace shell

@@ -1,0 +1,16 @@
+// The fixed furniture of the main window: the menu bar, its shortcuts and the side panel.
+#pragma once
+
+namespace shell {
+
+inline constexpr int PanelIndent = 30;
+inline constexpr int LevelBase = 50;
+
+// The menus and the two shortcuts; without a menu bar the game runs without both.
+void BuildMenus();
+// The move count and the eight level buttons, "1" selected.
+void BuildSidePanel();
+// Moves the board menu's check mark to the chosen layout.
+void ShowLayoutCheck();
+
+}  // namespace shell

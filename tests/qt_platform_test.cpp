@@ -1,0 +1,253 @@
+// The real Qt layer on the offscreen platform: back buffer pixels, presenting, and messages.
+#include "platform/qt/qt_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QTest>
+#include <QWindow>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+#include "display/cell_drawing.h"
+#include "display/cell_images.h"
+#include "display/overlays.h"
+#include "platform/bmp_decode.h"
+#include "platform/qt/qt_access.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+namespace {
+
+using platform::qt::BackBufferImage;
+using platform::qt::PresentedImage;
+
+constexpr int MenuHeight = 20;
+
+std::uint32_t Pixel(int x, int y) { return BackBufferImage().pixel(x, y) | 0xFF000000u; }
+
+// The image file as the game's own decoder reads it, for comparing drawn pixels.
+platform::DecodedImage Asset(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    auto image = platform::DecodeBmp(bytes);
+    if (!image) ADD_FAILURE() << name << " does not decode";
+    return image ? *image : platform::DecodedImage{32, 32, std::vector<std::uint32_t>(1024)};
+}
+
+std::uint32_t At(const platform::DecodedImage& image, int x, int y) {
+    return image.pixels[y * image.width + x];
+}
+
+QWindow* Surface() { return platform::qt::MainWindowWidget()->windowHandle(); }
+
+// Every message the window system has delivered so far, without blocking for more.
+std::vector<int> PendingMessages() {
+    QCoreApplication::processEvents();
+    std::vector<int> codes;
+    while (!platform::qt::State().pump.Empty()) codes.push_back(platform::WaitEvent());
+    return codes;
+}
+
+// Window coordinates of a point given in inner-area coordinates below the menu bar.
+QPoint Inner(int x, int y) { return QPoint(x, y + MenuHeight); }
+
+class QtPlatform : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        platform::InitPlatform();
+        ASSERT_NE(platform::InitDrawingScreen(), 0);
+        ASSERT_NE(platform::InitRotorDrawing(), 0);
+        const auto window = platform::OpenMainWindow(292, 212, platform::VisibleStyle, "test");
+        ASSERT_NE(window, 0u);
+        ASSERT_NE(platform::OpenDrawingScreen(window, 0, platform::MenuBarHeight(), 192, 212), 0);
+        ASSERT_NE(platform::CreateMenuBar(), 0);
+        display::LoadBoardImages();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Surface()));
+        PendingMessages();
+    }
+    void SetUp() override { PendingMessages(); }
+};
+
+TEST_F(QtPlatform, TheBackBufferStartsBlackAtItsFullSize) {
+    // Runs first, before anything is drawn.
+    ASSERT_EQ(BackBufferImage().size(), QSize(192, 212));
+    for (int y = 0; y < 212; y += 7)
+        for (int x = 0; x < 192; x += 7) ASSERT_EQ(Pixel(x, y), 0xFF000000u);
+}
+
+TEST_F(QtPlatform, SolvedCellsUseTheGreenImagesAndOthersTheRed) {
+    const auto green_face = Asset("backg.bmp"), red_face = Asset("backr.bmp");
+    const auto green_arrow = Asset("arrow_green.bmp"), red_arrow = Asset("arrow.bmp");
+    struct Case {
+        int angle;
+        const platform::DecodedImage *face, *arrow;
+    };
+    for (const Case& c : {Case{180, &green_face, &green_arrow}, Case{0, &red_face, &red_arrow},
+                          Case{90, &red_face, &red_arrow}, Case{270, &red_face, &red_arrow}}) {
+        display::DrawCellAt(1, 1, c.angle, false);
+        EXPECT_EQ(Pixel(32 + 1, 32 + 1), At(*c.face, 1, 1)) << c.angle;
+        // The arrow's tip, on the centre line near the top, turned to the cell's angle.
+        const int tx = 16, ty = 6;
+        const QPoint turned = c.angle == 0     ? QPoint(tx, ty)
+                              : c.angle == 90  ? QPoint(31 - ty, tx)
+                              : c.angle == 180 ? QPoint(31 - tx, 31 - ty)
+                                               : QPoint(ty, 31 - tx);
+        ASSERT_NE(At(*c.arrow, tx, ty) & 0xFFFFFF, 0u) << "the arrow image has a tip there";
+        EXPECT_EQ(Pixel(32 + turned.x(), 32 + turned.y()), At(*c.arrow, tx, ty)) << c.angle;
+    }
+}
+
+TEST_F(QtPlatform, ARotorAtNinetyPutsTheImageTopOnTheRightAndKeysOutBlack) {
+    const auto face = Asset("backr.bmp"), arrow = Asset("arrow.bmp");
+    display::DrawCellAt(2, 0, 90, false);
+    for (int sy = 0; sy < 32; ++sy) {
+        for (int sx = 0; sx < 32; ++sx) {
+            const int x = 64 + 31 - sy, y = sx;
+            const std::uint32_t source = At(arrow, sx, sy);
+            const std::uint32_t expected = (source & 0xFFFFFF) ? source : At(face, x - 64, y);
+            ASSERT_EQ(Pixel(x, y), expected) << sx << "," << sy;
+        }
+    }
+}
+
+TEST_F(QtPlatform, ACellBelowTheBoardDrawsOnlyItsTopTwentyRows) {
+    const auto pressed = Asset("PressR.bmp");
+    display::DrawCellAt(2, 6, 0, true);
+    EXPECT_EQ(Pixel(64, 192), At(pressed, 0, 0));
+    EXPECT_EQ(Pixel(95, 211), At(pressed, 31, 19));
+    EXPECT_EQ(BackBufferImage().height(), 212);
+}
+
+TEST_F(QtPlatform, RedrawLeavesTheBandBelowTheBoardAlone) {
+    QImage& buffer = const_cast<QImage&>(BackBufferImage());
+    for (int y = 192; y < 212; ++y)
+        for (int x = 0; x < 192; ++x) buffer.setPixel(x, y, 0xFF2468AC);
+    display::CellGrid board{};
+    board[5][5] = 180;
+    display::RedrawBoard(board);
+    for (int y = 192; y < 212; ++y)
+        for (int x = 0; x < 192; ++x) ASSERT_EQ(Pixel(x, y), 0xFF2468ACu) << x << "," << y;
+    EXPECT_EQ(Pixel(161, 161), At(Asset("backg.bmp"), 1, 1));
+}
+
+TEST_F(QtPlatform, OnlyAPresentShowsTheBackBufferAndTheWindowShowsItUnscaled) {
+    platform::PresentScreen();
+    display::DrawCellAt(0, 0, 180, true);
+    EXPECT_NE(PresentedImage().pixel(1, 1), BackBufferImage().pixel(1, 1));
+    platform::PresentScreen();
+    EXPECT_EQ(PresentedImage(), BackBufferImage());
+    const QImage shown = platform::qt::MainWindowWidget()->grab().toImage();
+    EXPECT_EQ(shown.pixel(Inner(1, 1)), BackBufferImage().pixel(1, 1));
+    EXPECT_EQ(shown.pixel(Inner(191, 150)), BackBufferImage().pixel(191, 150));
+}
+
+TEST_F(QtPlatform, PresentsAreNeverCloserThanASixtyFirstOfASecond) {
+    using Clock = std::chrono::steady_clock;
+    platform::PresentScreen();
+    Clock::time_point previous = Clock::now();
+    for (int i = 0; i < 5; ++i) {
+        platform::PresentScreen();
+        const Clock::time_point now = Clock::now();
+        EXPECT_GT(now - previous,
+                  std::chrono::nanoseconds(1'000'000'000 / 61) - std::chrono::microseconds(200));
+        previous = now;
+    }
+}
+
+TEST_F(QtPlatform, OwnRepaintsAreNoMessages) {
+    platform::PresentScreen();
+    platform::SetControlText(32, "7");
+    EXPECT_EQ(PendingMessages(), std::vector<int>{});
+}
+
+TEST_F(QtPlatform, TheAboutBoxHasAOnePixelFrameAndStaysAboveTheBand) {
+    display::CellGrid board{};
+    display::RedrawBoard(board);
+    const QImage before = BackBufferImage().copy();
+    display::ShowAboutBox();
+    EXPECT_EQ(Pixel(47, 52), 0xFF000000u);
+    EXPECT_EQ(Pixel(176, 123), 0xFF000000u);
+    EXPECT_EQ(Pixel(47, 90), 0xFF000000u);
+    EXPECT_EQ(Pixel(48, 90), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(175, 122), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(177, 90), before.pixel(177, 90) | 0xFF000000u);
+    EXPECT_EQ(Pixel(100, 124), before.pixel(100, 124) | 0xFF000000u);
+    int dark = 0;  // the three lines put glyphs on the panel
+    for (int y = 65; y < 115; ++y)
+        for (int x = 64; x < 176; ++x) dark += Pixel(x, y) == 0xFF000000u;
+    EXPECT_GT(dark, 40);
+    for (int y = 192; y < 212; ++y)
+        for (int x = 0; x < 192; ++x) ASSERT_EQ(BackBufferImage().pixel(x, y), before.pixel(x, y));
+}
+
+TEST_F(QtPlatform, TheWinMessageIsBlackOnWhiteEvenAfterAColouredPass) {
+    display::CellGrid board{};
+    display::RedrawBoard(board);
+    platform::BeginScreenDrawing();
+    platform::SetTextColour(0, 0, 255);
+    platform::SetTextPosition(0, 0);
+    platform::DrawTextString("blue");
+    platform::EndScreenDrawing();
+    display::ShowWinMessage();
+    int white = 0, black = 0, other = 0;
+    for (int x = 45; x < 130; ++x) {
+        for (int y = 86; y < 96; ++y) {
+            const std::uint32_t p = Pixel(x, y);
+            white += p == 0xFFFFFFFFu;
+            black += p == 0xFF000000u;
+            other += p != 0xFFFFFFFFu && p != 0xFF000000u;
+        }
+    }
+    EXPECT_GT(white, black);
+    EXPECT_GT(black, 30);
+    EXPECT_EQ(other, 0) << "a white band with black glyphs only";
+    EXPECT_EQ(Pixel(45, 85), 0xFFFFFFFFu) << "the leading blank is part of the band";
+}
+
+TEST_F(QtPlatform, PressesBecomeMessagesInOrderAndADoubleClickIsNoFreshPress) {
+    QWindow* surface = Surface();
+    QTest::mousePress(surface, Qt::LeftButton, {}, Inner(40, 40));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, Inner(40, 40));
+    QTest::mousePress(surface, Qt::LeftButton, {}, Inner(250, 70));  // on the side panel
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, Inner(250, 70));
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(30, 5));  // on the menu bar
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(30, 5));
+    std::vector<int> presses = PendingMessages();  // less the moves to each press
+    std::erase(presses, platform::MouseMoveMessage);
+    EXPECT_EQ(presses, (std::vector<int>{platform::LeftButtonDown, platform::LeftButtonUp,
+                                         platform::LeftButtonDown, platform::LeftButtonUp,
+                                         platform::MenuBarPressMessage, platform::LeftButtonUp}));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    PendingMessages();
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, Inner(100, 100));
+    std::vector<int> codes = PendingMessages();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), platform::LeftButtonDown), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), platform::LeftButtonDoubleClick), 1);
+}
+
+TEST_F(QtPlatform, TheCursorIsReadInTheInnerAreaWithInclusiveBounds) {
+    QWidget* window = platform::qt::MainWindowWidget();
+    struct Case {
+        QPoint inner;
+        int x, y;
+    };
+    for (const Case& c :
+         {Case{{0, 0}, 0, 0}, Case{{191, 100}, 191, 100}, Case{{292, 192}, 292, 192},
+          Case{{293, 50}, -1, -1}, Case{{50, 193}, -1, -1}, Case{{10, -1}, -1, -1}}) {
+        QCursor::setPos(window->mapToGlobal(Inner(c.inner.x(), c.inner.y())));
+        EXPECT_EQ(platform::CursorX(), c.x) << c.inner.x() << "," << c.inner.y();
+        EXPECT_EQ(platform::CursorY(), c.y) << c.inner.x() << "," << c.inner.y();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const int failed = RUN_ALL_TESTS();
+    platform::qt::ReleasePlatform();
+    return failed;
+}

@@ -1,0 +1,96 @@
+// Opaque sprite copies and turned, colour-keyed rotor copies onto a pixel buffer.
+#include "platform/raster.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using platform::BlitOpaque;
+using platform::BlitRotatedKeyed;
+
+constexpr std::uint32_t Backdrop = 0xFF123456;
+constexpr std::uint32_t Black = 0xFF000000;
+
+struct Buffer {
+    Buffer(int w, int h, std::uint32_t fill) : width(w), height(h), pixels(w * h, fill) {}
+    platform::PixelView View() { return {pixels.data(), width, height, width}; }
+    platform::ConstPixelView Const() const { return {pixels.data(), width, height, width}; }
+    std::uint32_t At(int x, int y) const { return pixels[y * width + x]; }
+    int width, height;
+    std::vector<std::uint32_t> pixels;
+};
+
+// A 32 x 32 arrow stand-in: a red top row, a blue left column, black elsewhere but one
+// green pixel near the top-left corner, so every turn and the keying show.
+Buffer Marker() {
+    Buffer image(32, 32, Black);
+    for (int x = 0; x < 32; ++x) image.pixels[x] = 0xFFFF0000;
+    for (int y = 1; y < 32; ++y) image.pixels[y * 32] = 0xFF0000FF;
+    image.pixels[2 * 32 + 3] = 0xFF00FF00;
+    return image;
+}
+
+TEST(Raster, QuarterTurnsAreExactAndClockwise) {
+    const Buffer marker = Marker();
+    struct Case {
+        int angle;
+        int top_x, top_y;      // where the source's top row, at x = 10, lands
+        int green_x, green_y;  // where source (3, 2) lands
+    };
+    const Case cases[] = {
+        {0, 10, 0, 3, 2},    {90, 31, 10, 29, 3}, {180, 21, 31, 28, 29},
+        {270, 0, 21, 2, 28}, {360, 10, 0, 3, 2},  {-90, 0, 21, 2, 28},
+    };
+    for (const Case& c : cases) {
+        Buffer target(32, 32, Backdrop);
+        BlitRotatedKeyed(target.View(), marker.Const(), 0, 0, c.angle);
+        EXPECT_EQ(target.At(c.top_x, c.top_y), 0xFFFF0000u) << c.angle;
+        EXPECT_EQ(target.At(c.green_x, c.green_y), 0xFF00FF00u) << c.angle;
+        EXPECT_EQ(target.At(16, 16), Backdrop) << "black is keyed out, at " << c.angle;
+        int drawn = 0;
+        for (std::uint32_t p : target.pixels) drawn += p != Backdrop;
+        EXPECT_EQ(drawn, 32 + 31 + 1) << "a quarter turn neither loses nor doubles pixels";
+    }
+}
+
+TEST(Raster, InBetweenAnglesReachIntoNeighboursAndClipAtTheEdges) {
+    Buffer full(32, 32, 0xFFFFFFFF);
+    Buffer target(96, 96, Backdrop);
+    BlitRotatedKeyed(target.View(), full.Const(), 32, 32, 45);
+    int left = 96, right = -1;
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            if (target.At(x, y) == Backdrop) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    // Half diagonal 22.6 about x = 48: about 6.6 pixels past the cell on each side.
+    EXPECT_GE(left, 25);
+    EXPECT_LE(left, 26);
+    EXPECT_GE(right, 69);
+    EXPECT_LE(right, 70);
+    // Drawn at the corner of a small buffer, the turned square is cut, not wrapped.
+    Buffer small(20, 20, Backdrop);
+    BlitRotatedKeyed(small.View(), full.Const(), -16, -16, 40);
+    EXPECT_NE(small.At(0, 0), Backdrop);
+    EXPECT_EQ(small.At(19, 19), Backdrop);
+}
+
+TEST(Raster, OpaqueCopyKeepsBlackAndClips) {
+    const Buffer marker = Marker();
+    Buffer target(40, 40, Backdrop);
+    BlitOpaque(target.View(), marker.Const(), 20, 30);
+    EXPECT_EQ(target.At(20, 30), 0xFFFF0000u);
+    EXPECT_EQ(target.At(25, 35), Black) << "black is copied like any colour";
+    EXPECT_EQ(target.At(19, 30), Backdrop);
+    BlitOpaque(target.View(), marker.Const(), -31, -31);
+    EXPECT_EQ(target.At(0, 0), Black);
+    BlitOpaque(target.View(), marker.Const(), 40, 0);  // wholly outside: nothing
+    BlitOpaque(target.View(), marker.Const(), -32, 0);
+    EXPECT_EQ(target.At(0, 5), Backdrop);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Start-up, the event loop's dispatch and common tail, and shutdown, against the fake platform.
+#include <gtest/gtest.h>
+
+#include "game/game_state.h"
+#include "shell/game_shell.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using platform::fake::CallsNamed;
+using platform::fake::CountCalls;
+using platform::fake::ProgramEnded;
+using platform::fake::ScriptedEvent;
+using platform::fake::State;
+using Calls = std::vector<std::string>;
+
+class Shell : public tumblet_test::FakePlatformTest {
+  protected:
+    // Runs the game over the scripted events; the fake ends it with a close when they run out.
+    void Run(std::vector<ScriptedEvent> events) {
+        State().events.assign(events.begin(), events.end());
+        try {
+            shell::RunGame();
+        } catch (const ProgramEnded& ended) {
+            exit_code_ = ended.exit_code;
+            return;
+        }
+        FAIL() << "the game returned instead of ending";
+    }
+    // Calls from the first WaitEvent on.
+    Calls LoopCalls() const {
+        const Calls& calls = State().calls;
+        auto first = std::find(calls.begin(), calls.end(), "WaitEvent()");
+        return Calls(first, calls.end());
+    }
+    int exit_code_ = -1;
+};
+
+TEST_F(Shell, StartsUpInOrderAndPresentsNothingBeforeTheFirstPass) {
+    Run({});
+    const Calls order =
+        CallsNamed({"InitPlatform", "InitDrawingScreen", "InitRotorDrawing", "OpenMainWindow",
+                    "OpenDrawingScreen", "CreateMenuBar", "AddGroupFrame", "LoadSpriteImage",
+                    "DrawSprite", "PresentScreen", "WaitEvent", "EndProgram"});
+    ASSERT_GE(order.size(), 12u);
+    EXPECT_EQ(order[0], "InitPlatform()");
+    EXPECT_EQ(order[1], "InitDrawingScreen()");
+    EXPECT_EQ(order[2], "InitRotorDrawing()");
+    EXPECT_EQ(order[3], "OpenMainWindow(292,212,31,\"Tumblet v0.6a (Linux)\")");
+    EXPECT_EQ(order[4], "OpenDrawingScreen(1,0,20,192,212)");
+    EXPECT_EQ(order[5], "CreateMenuBar()");
+    EXPECT_EQ(order[6], "AddGroupFrame(31,194,2,98,35,\" Moves \")");
+    EXPECT_EQ(order[8], "LoadSpriteImage(1,\"./arrow.bmp\",4)");
+    EXPECT_EQ(order[14], "DrawSprite(5,0,0)") << "the first game is drawn after the images";
+    EXPECT_EQ(CallsNamed({"PresentScreen", "WaitEvent"}).front(), "WaitEvent()");
+    EXPECT_EQ(order.back(), "EndProgram()");
+    EXPECT_EQ(exit_code_, 0);
+    EXPECT_EQ(game::Level, 1);
+    EXPECT_EQ(game::LayoutId, 0);
+    EXPECT_EQ(game::MoveCount, 0);
+}
+
+TEST_F(Shell, EachStartUpFailureShowsItsErrorAndEnds) {
+    struct Case {
+        int drawing, rotor, screen;
+        platform::WindowHandle window;
+        const char* text;
+        bool window_opened;
+    };
+    const Case cases[] = {
+        {0, 1, 1, 1, "Can't open DirectX 7 or later", false},
+        {1, 0, 1, 1, "Can't open DirectX 7 (3D) or later", false},
+        {1, 1, 0, 1, "Can't open Screen", true},
+        {1, 1, 1, 0, "Can't open Screen", true},
+    };
+    for (const Case& c : cases) {
+        platform::fake::Reset();
+        State().init_drawing_result = c.drawing;
+        State().init_rotor_result = c.rotor;
+        State().open_screen_result = c.screen;
+        State().open_window_result = c.window;
+        exit_code_ = -1;
+        Run({{platform::MenuEvent, 11}});
+        EXPECT_EQ(CallsNamed({"ShowMessageBox"}),
+                  Calls{"ShowMessageBox(\"Error\",\"" + std::string(c.text) + "\")"});
+        EXPECT_EQ(State().calls.back(), "EndProgram()");
+        EXPECT_EQ(CountCalls("OpenMainWindow"), c.window_opened ? 1 : 0) << c.text;
+        EXPECT_EQ(CountCalls("WaitEvent"), 0);
+        EXPECT_EQ(exit_code_, 0);
+    }
+}
+
+TEST_F(Shell, APressPlaysTheCellUnderTheCursorSampledAsThePassBegan) {
+    struct Case {
+        int x, y;
+        int moves;  // 1 when a turn is played
+    };
+    const Case cases[] = {
+        {0, 0, 1}, {191, 100, 1}, {192, 100, 0}, {250, 70, 0}, {-1, -1, 0}, {100, 191, 1},
+    };
+    for (const Case& c : cases) {
+        platform::fake::Reset();
+        game::ResetGameState();
+        Run({{platform::LeftButtonDown, 0, c.x, c.y}});
+        EXPECT_EQ(game::MoveCount, c.moves) << c.x << "," << c.y;
+    }
+    // x 191 is column 5; y 100 is row 3, whose cell above, (5,2), turns.
+    platform::fake::Reset();
+    Run({{platform::LeftButtonDown, 0, 191, 100}});
+    EXPECT_EQ(game::Board[5][2], 90);
+}
+
+TEST_F(Shell, EveryPassEndsWithTheMoveCountAndAPresent) {
+    Run({{platform::MouseMoveMessage, 0, 10, 10},
+         {platform::LeftButtonDoubleClick, 0, 10, 40},
+         {platform::LeftButtonUp, 0, 10, 40},
+         {0x8000 + 77, 0, 10, 40}});
+    const Calls loop = LoopCalls();
+    const Calls tail{"WaitEvent()", "SetControlText(32,\"0\")", "PresentScreen()"};
+    for (int pass = 0; pass < 4; ++pass) {
+        EXPECT_EQ(Calls(loop.begin() + 3 * pass, loop.begin() + 3 * pass + 3), tail) << pass;
+    }
+    EXPECT_EQ(game::MoveCount, 0) << "a double click's second press plays nothing";
+}
+
+TEST_F(Shell, NoEventPresentsAndSleeps) {
+    Run({{platform::NoEvent}});
+    const Calls loop = LoopCalls();
+    EXPECT_EQ(Calls(loop.begin(), loop.begin() + 5),
+              (Calls{"WaitEvent()", "PresentScreen()", "SleepMs(10)", "SetControlText(32,\"0\")",
+                     "PresentScreen()"}));
+}
+
+TEST_F(Shell, MenuAndPanelEventsDispatchByTheirIds) {
+    Run({{platform::GadgetEvent, 39},  // level 5, new game
+         {platform::LeftButtonDown, 0, 40, 40},
+         {platform::MenuEvent, 20},      // Circle
+         {platform::MenuEvent, 99},      // unknown: nothing
+         {platform::GadgetEvent, 31}});  // a frame: new game, level kept
+    EXPECT_EQ(game::Level, 5);
+    EXPECT_EQ(game::LayoutId, 3);
+    EXPECT_EQ(game::MoveCount, 0);
+    EXPECT_EQ(State().checked_items[20], true);
+    EXPECT_EQ(State().checked_items[17], false);
+}
+
+TEST_F(Shell, TheAboutBoxSwallowsTheNextPressEvenAfterANewGame) {
+    Run({{platform::MenuEvent, 30},
+         {platform::MenuEvent, 11},
+         {platform::LeftButtonDown, 0, 40, 40},
+         {platform::LeftButtonDown, 0, 40, 40}});
+    EXPECT_EQ(game::MoveCount, 1) << "only the second press plays";
+    EXPECT_EQ(game::AboutShown, 0);
+    EXPECT_EQ(CountCalls("FillBox"), 2);
+}
+
+TEST_F(Shell, AfterAWinPressesOnTheBoardDoNothingUntilANewGame) {
+    // Level 1 on Default never wins, so set the board up one move short of the win.
+    State().events = {{platform::MenuEvent, 11}};
+    Run({{platform::LeftButtonDown, 0, 40, 40}});
+    game::GameWon = 1;
+    const int moves = game::MoveCount;
+    platform::fake::Reset();
+    State().events = {};
+    // A won game survives only within one run, so drive the passes directly.
+    State().events = {{platform::LeftButtonDown, 0, 40, 40},
+                      {platform::GadgetEvent, 35},
+                      {platform::LeftButtonDown, 0, 40, 40}};
+    shell::RunOnePass();
+    EXPECT_EQ(game::MoveCount, moves);
+    shell::RunOnePass();
+    EXPECT_EQ(game::GameWon, 0);
+    shell::RunOnePass();
+    EXPECT_EQ(game::MoveCount, 1);
+}
+
+TEST_F(Shell, QuitAndCloseEndAtOnceWithoutTheCommonTail) {
+    for (const ScriptedEvent& way_out :
+         {ScriptedEvent{platform::MenuEvent, 14}, ScriptedEvent{platform::CloseEvent}}) {
+        platform::fake::Reset();
+        exit_code_ = -1;
+        Run({way_out, {platform::MenuEvent, 11}});
+        EXPECT_EQ(LoopCalls(), (Calls{"WaitEvent()", "EndProgram()"}));
+        EXPECT_EQ(exit_code_, 0);
+    }
+}
+
+}  // namespace
