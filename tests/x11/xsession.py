@@ -1,0 +1,158 @@
+"""A private X server with the game in it: start, look at its window, click, stop.
+
+Used by the tests that drive the real tumblet binary on a real X server (Xvfb).
+"""
+import os
+import re
+import subprocess
+import time
+
+ASSET_NAMES = ["arrow.bmp", "arrow_green.bmp", "backr.bmp", "backg.bmp", "PressR.bmp", "PressG.bmp"]
+MENU_BAR = 20
+CELL = 32
+
+
+def read_bmp24(path):
+    """Rows of (r, g, b) from a bottom-up 24-bit bitmap, as the project's images are."""
+    data = open(path, "rb").read()
+    offset = int.from_bytes(data[10:14], "little")
+    width = int.from_bytes(data[18:22], "little", signed=True)
+    height = int.from_bytes(data[22:26], "little", signed=True)
+    stride = (width * 3 + 3) // 4 * 4
+    rows = []
+    for y in range(height):
+        base = offset + (height - 1 - y) * stride
+        rows.append([tuple(data[base + 3 * x + 2 - i] for i in range(3)) for x in range(width)])
+    return rows
+
+
+def turn(image, angle):
+    """The image turned clockwise by a multiple of 90 degrees."""
+    for _ in range(angle // 90 % 4):
+        size = len(image)
+        image = [[image[size - 1 - x][y] for x in range(size)] for y in range(size)]
+    return image
+
+
+class CellLooks:
+    """What a cell at each of the four stored angles looks like, from the image files."""
+
+    def __init__(self, asset_dir):
+        load = lambda name: read_bmp24(os.path.join(asset_dir, name))
+        faces = {False: load("backr.bmp"), True: load("backg.bmp")}
+        arrows = {False: load("arrow.bmp"), True: load("arrow_green.bmp")}
+        self.looks = {}
+        for angle in (0, 90, 180, 270):
+            green = angle == 180
+            arrow = turn(arrows[green], angle)
+            face = faces[green]
+            self.looks[angle] = [[arrow[y][x] if arrow[y][x] != (0, 0, 0) else face[y][x]
+                                  for x in range(CELL)] for y in range(CELL)]
+
+    def angle_of(self, picture, left, top):
+        """The angle whose look matches the cell exactly, or None."""
+        for angle, look in self.looks.items():
+            if all(picture.pixel(left + x, top + y) == look[y][x]
+                   for y in range(0, CELL, 1) for x in range(0, CELL, 1)):
+                return angle
+        return None
+
+
+class Picture:
+    """A screenshot as raw RGB rows."""
+
+    def __init__(self, ppm):
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        assert header, ppm[:20]
+        self.width, self.height = int(header.group(1)), int(header.group(2))
+        self.data = ppm[header.end():]
+
+    def crop(self, left, top, width, height):
+        rows = b"".join(self.data[3 * ((top + y) * self.width + left):
+                                  3 * ((top + y) * self.width + left + width)]
+                        for y in range(height))
+        return Picture(b"P6 %d %d 255\n" % (width, height) + rows)
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+
+class XSession:
+    """An Xvfb of its own, optionally with a window manager, and tools that act on it."""
+
+    def __init__(self, window_manager=False):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-noreset",
+             "-nolisten", "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        self.env = dict(os.environ, DISPLAY=":" + number)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.wm = None
+        if window_manager:
+            self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+            self.wait_for(lambda: self.run(["wmctrl", "-m"], check=False).returncode == 0, 10)
+
+    def run(self, args, check=True):
+        return subprocess.run(args, env=self.env, capture_output=True, check=check, timeout=30)
+
+    def wait_for(self, condition, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            value = condition()
+            if value:
+                return value
+            time.sleep(0.05)
+        raise TimeoutError("condition not met in %s s" % seconds)
+
+    def start_game(self, binary, asset_dir):
+        game = subprocess.Popen([binary], cwd=asset_dir, env=self.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        window = self.wait_for(lambda: self.find_window(), 15)
+        return game, window
+
+    def find_window(self):
+        found = self.run(["xdotool", "search", "--onlyvisible", "--name", "^Tumblet v0.6a"],
+                         check=False)
+        ids = found.stdout.split()
+        return ids[0].decode() if ids else None
+
+    def grab(self, window):
+        """What the screen shows of the window's inner area (frame left out)."""
+        left, top, width, height = self.geometry(window)
+        screen = Picture(self.run(["import", "-window", "root", "-depth", "8", "ppm:-"]).stdout)
+        return screen.crop(left, top, width, height)
+
+    def geometry(self, window):
+        info = self.run(["xwininfo", "-id", window]).stdout.decode()
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                int(fields["Width"]), int(fields["Height"]))
+
+    def click_inner(self, window, x, y, settle=0.0):
+        """A left click at inner-area coordinates (below the menu bar)."""
+        left, top, _, _ = self.geometry(window)
+        self.run(["xdotool", "mousemove", str(left + x), str(top + MENU_BAR + y)])
+        time.sleep(settle)
+        self.run(["xdotool", "click", "1"])
+
+    def close(self):
+        for process in (self.wm, self.server):
+            if process is not None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+
+
+def read_board(looks, picture):
+    """The 6 x 6 board as angles [column][row], None where a cell matches no look."""
+    return [[looks.angle_of(picture, CELL * c, MENU_BAR + CELL * r) for r in range(6)]
+            for c in range(6)]

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""The built tumblet on a real X server: its window, its first board, and its way out."""
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from xsession import CellLooks, XSession, read_board  # noqa: E402
+
+BINARY, ASSETS = sys.argv[1], sys.argv[2]
+
+
+class GameOnX(unittest.TestCase):
+    def setUp(self):
+        self.x = XSession(window_manager=True)
+        self.looks = CellLooks(ASSETS)
+        self.game, self.window = self.x.start_game(BINARY, ASSETS)
+
+    def tearDown(self):
+        if self.game.poll() is None:
+            self.game.kill()
+            self.game.wait()
+        self.game.stderr.close()
+        self.x.close()
+
+    def board(self):
+        return read_board(self.looks, self.x.grab(self.window))
+
+    def test_shows_the_default_board_in_a_fixed_window(self):
+        all_up = [[0] * 6 for _ in range(6)]
+        self.x.wait_for(lambda: self.board() == all_up, 10)
+        _, _, width, height = self.x.geometry(self.window)
+        self.assertEqual((width, height), (292, 212))
+        # Below the six rows nothing of the screen shows: the menu bar took its 20 rows.
+        picture = self.x.grab(self.window)
+        self.assertEqual((picture.width, picture.height), (292, 212))
+        hints = self.x.run(["xprop", "-id", self.window, "WM_NORMAL_HINTS"]).stdout.decode()
+        self.assertIn("program specified minimum size: 292 by 212", hints)
+        self.assertIn("program specified maximum size: 292 by 212", hints)
+        actions = self.x.run(["xprop", "-id", self.window, "_NET_WM_ALLOWED_ACTIONS"]).stdout
+        self.assertIn(b"_NET_WM_ACTION_MINIMIZE", actions)
+        self.assertNotIn(b"MAXIMIZE", actions)
+
+    def test_a_close_request_ends_the_game_with_exit_code_0(self):
+        self.x.wait_for(lambda: self.board()[0][0] == 0, 10)
+        self.x.run(["wmctrl", "-c", "Tumblet v0.6a"])
+        self.assertEqual(self.game.wait(10), 0, self.game.stderr.read().decode()[-3000:])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
