@@ -21,11 +21,15 @@ using Clock = std::chrono::steady_clock;
 // At most 61 presents a second, in whole ticks of the clock.
 constexpr Clock::duration PresentInterval = Clock::duration(Clock::period::den / 61);
 
+// The system's sleep wakes late by a good fraction of a millisecond; sleeping to just short
+// of the due tick and checking the clock for the rest keeps the pace at 61 a second.
+constexpr Clock::duration SpinMargin = std::chrono::microseconds(300);
+
 void WaitForPresentSlot() {
     auto& state = State();
     const Clock::time_point due = state.last_present + PresentInterval;
+    if (Clock::now() < due - SpinMargin) std::this_thread::sleep_until(due - SpinMargin);
     // "More than one interval" has passed once the clock reads past the due tick.
-    if (Clock::now() <= due) std::this_thread::sleep_until(due + Clock::duration(1));
     while (Clock::now() <= due) {
     }
     state.last_present = Clock::now();

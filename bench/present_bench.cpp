@@ -1,0 +1,116 @@
+// Pacing of a level-8 click on the real Qt layer, and the cost of drawing cells and boards.
+// Run from assets/ with QT_QPA_PLATFORM=offscreen (or on a display) so the images load.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "display/cell_drawing.h"
+#include "display/cell_images.h"
+#include "game/game_state.h"
+#include "game/play_turn.h"
+#include "platform/qt/qt_access.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Every present repaints the screen widget once. At each repaint, note when that present's
+// pacing wait ended (which the limit is about) and when the picture was painted.
+class PaintClock : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            stamps.push_back(platform::qt::State().last_present);
+            painted.push_back(Clock::now());
+        }
+        return false;
+    }
+    std::vector<Clock::time_point> stamps;
+    std::vector<Clock::time_point> painted;
+};
+
+void OpenScreen() {
+    platform::InitPlatform();
+    const auto window = platform::OpenMainWindow(292, 212, platform::VisibleStyle, "bench");
+    platform::OpenDrawingScreen(window, 0, platform::MenuBarHeight(), 192, 212);
+    display::LoadBoardImages();
+    QCoreApplication::processEvents();
+}
+
+// Up column 0 from below the board, then right along row 0: eight cells turn.
+void SetEightCellChain() {
+    game::Board = {};
+    for (int row = 1; row <= 5; ++row) game::Board[0][row] = game::AngleLeft;
+    game::Level = 8;
+}
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void BM_LevelEightClick(benchmark::State& state) {
+    PaintClock paints;
+    platform::qt::ScreenWidgetForTest()->installEventFilter(&paints);
+    std::vector<double> intervals, paint_intervals;
+    double longest_click = 0;
+    for (auto _ : state) {
+        SetEightCellChain();
+        paints.stamps.clear();
+        paints.painted.clear();
+        const Clock::time_point start = Clock::now();
+        game::PlayTurn(0, 6);
+        const double click = Ms(Clock::now() - start);
+        longest_click = std::max(longest_click, click);
+        if (paints.stamps.size() != 74)
+            state.SkipWithError("a level-8 click must present 74 times");
+        for (std::size_t i = 1; i < paints.stamps.size(); ++i) {
+            intervals.push_back(Ms(paints.stamps[i] - paints.stamps[i - 1]));
+            paint_intervals.push_back(Ms(paints.painted[i] - paints.painted[i - 1]));
+        }
+    }
+    platform::qt::ScreenWidgetForTest()->removeEventFilter(&paints);
+    std::sort(intervals.begin(), intervals.end());
+    std::sort(paint_intervals.begin(), paint_intervals.end());
+    if (intervals.empty()) return;
+    state.counters["interval_min_ms"] = intervals.front();
+    state.counters["interval_median_ms"] = intervals[intervals.size() / 2];
+    state.counters["interval_max_ms"] = intervals.back();
+    state.counters["interval_limit_ms"] = 1000.0 / 61;
+    // Repaints follow the waits by the copy and paint time, which wobbles a little.
+    state.counters["paint_interval_min_ms"] = paint_intervals.front();
+    state.counters["paint_interval_max_ms"] = paint_intervals.back();
+    state.counters["click_max_ms"] = longest_click;
+    state.counters["click_limit_ms"] = 74 * 1000.0 / 61;
+}
+BENCHMARK(BM_LevelEightClick)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DrawCellAtTurningAngle(benchmark::State& state) {
+    for (auto _ : state) display::DrawCellAt(2, 3, 40, false);
+}
+BENCHMARK(BM_DrawCellAtTurningAngle);
+
+void BM_RedrawBoard(benchmark::State& state) {
+    display::CellGrid board{};
+    for (int column = 0; column < 6; ++column)
+        for (int row = 0; row < 6; ++row) board[column][row] = 90 * ((column + row) % 4);
+    for (auto _ : state) display::RedrawBoard(board);
+}
+BENCHMARK(BM_RedrawBoard);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    OpenScreen();
+    benchmark::RunSpecifiedBenchmarks();
+    platform::qt::ReleasePlatform();
+    benchmark::Shutdown();
+    return 0;
+}
