@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QMenuBar>
 #include <QTest>
 #include <QWindow>
 #include <chrono>
@@ -18,6 +21,7 @@
 #include "platform/qt/qt_access.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "shell/window_layout.h"
 
 namespace {
 
@@ -63,7 +67,9 @@ class QtPlatform : public ::testing::Test {
         const auto window = platform::OpenMainWindow(292, 212, platform::VisibleStyle, "test");
         ASSERT_NE(window, 0u);
         ASSERT_NE(platform::OpenDrawingScreen(window, 0, platform::MenuBarHeight(), 192, 212), 0);
-        ASSERT_NE(platform::CreateMenuBar(), 0);
+        shell::BuildMenus();
+        shell::BuildSidePanel();
+        ASSERT_NE(platform::qt::State().menu_bar, nullptr);
         display::LoadBoardImages();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Surface()));
         PendingMessages();
@@ -177,7 +183,7 @@ TEST_F(QtPlatform, TheAboutBoxHasAOnePixelFrameAndStaysAboveTheBand) {
     EXPECT_EQ(Pixel(100, 124), before.pixel(100, 124) | 0xFF000000u);
     int dark = 0;  // the three lines put glyphs on the panel
     for (int y = 65; y < 115; ++y)
-        for (int x = 64; x < 176; ++x) dark += Pixel(x, y) == 0xFF000000u;
+        for (int x = 64; x < 176; ++x) dark += QColor::fromRgb(Pixel(x, y)).value() < 100;
     EXPECT_GT(dark, 40);
     for (int y = 192; y < 212; ++y)
         for (int x = 0; x < 192; ++x) ASSERT_EQ(BackBufferImage().pixel(x, y), before.pixel(x, y));
@@ -192,18 +198,19 @@ TEST_F(QtPlatform, TheWinMessageIsBlackOnWhiteEvenAfterAColouredPass) {
     platform::DrawTextString("blue");
     platform::EndScreenDrawing();
     display::ShowWinMessage();
-    int white = 0, black = 0, other = 0;
+    // Smoothed glyphs blend black into the white band: only greys, and some near black.
+    int white = 0, dark = 0, tinted = 0;
     for (int x = 45; x < 130; ++x) {
         for (int y = 86; y < 96; ++y) {
-            const std::uint32_t p = Pixel(x, y);
-            white += p == 0xFFFFFFFFu;
-            black += p == 0xFF000000u;
-            other += p != 0xFFFFFFFFu && p != 0xFF000000u;
+            const QColor p = QColor::fromRgb(Pixel(x, y));
+            white += p == Qt::white;
+            dark += p.value() < 100;
+            tinted += p.red() != p.green() || p.green() != p.blue();
         }
     }
-    EXPECT_GT(white, black);
-    EXPECT_GT(black, 30);
-    EXPECT_EQ(other, 0) << "a white band with black glyphs only";
+    EXPECT_GT(white, dark);
+    EXPECT_GT(dark, 30);
+    EXPECT_EQ(tinted, 0) << "a white band with black glyphs only";
     EXPECT_EQ(Pixel(45, 85), 0xFFFFFFFFu) << "the leading blank is part of the band";
 }
 
@@ -215,8 +222,11 @@ TEST_F(QtPlatform, PressesBecomeMessagesInOrderAndADoubleClickIsNoFreshPress) {
     QTest::mouseRelease(surface, Qt::LeftButton, {}, Inner(250, 70));
     QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(30, 5));  // on the menu bar
     QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(30, 5));
-    std::vector<int> presses = PendingMessages();  // less the moves to each press
-    std::erase(presses, platform::MouseMoveMessage);
+    std::vector<int> presses = PendingMessages();  // only the buttons' messages
+    std::erase_if(presses, [](int code) {
+        return code != platform::MenuBarPressMessage && (code < 513 || code > 515);
+    });
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
     EXPECT_EQ(presses, (std::vector<int>{platform::LeftButtonDown, platform::LeftButtonUp,
                                          platform::LeftButtonDown, platform::LeftButtonUp,
                                          platform::MenuBarPressMessage, platform::LeftButtonUp}));
@@ -241,6 +251,132 @@ TEST_F(QtPlatform, TheCursorIsReadInTheInnerAreaWithInclusiveBounds) {
         EXPECT_EQ(platform::CursorX(), c.x) << c.inner.x() << "," << c.inner.y();
         EXPECT_EQ(platform::CursorY(), c.y) << c.inner.x() << "," << c.inner.y();
     }
+}
+
+// What the window system's messages and Qt's reactions to them come to, with item ids.
+std::vector<std::pair<int, int>> PendingWithIds() {
+    QCoreApplication::processEvents();
+    std::vector<std::pair<int, int>> found;
+    while (!platform::qt::State().pump.Empty()) {
+        const int code = platform::WaitEvent();
+        if (code == platform::MouseMoveMessage) continue;
+        const bool has_id = code == platform::MenuEvent || code == platform::GadgetEvent;
+        found.emplace_back(code, has_id ? platform::EventItemId() : 0);
+    }
+    return found;
+}
+
+QAbstractButton* LevelButton(int level) {
+    return qobject_cast<QAbstractButton*>(platform::qt::State().controls.at(34 + level));
+}
+
+void ClickInner(int x, int y) {
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, Inner(x, y));
+    // Apart enough that the next click is no double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+}
+
+TEST_F(QtPlatform, ShortcutsRaiseTheirMenuEventsWithExactlyControlHeld) {
+    platform::qt::MainWindowWidget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Surface()));
+    PendingWithIds();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int id;  // 0: no menu event
+    };
+    for (const Case& c :
+         {Case{Qt::Key_N, Qt::ControlModifier, 11}, Case{Qt::Key_Q, Qt::ControlModifier, 14},
+          Case{Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, 0},
+          Case{Qt::Key_N, Qt::AltModifier, 0}, Case{Qt::Key_N, {}, 0}}) {
+        QTest::keyClick(Surface(), c.key, c.modifiers);
+        int menu_events = 0, id = 0;
+        for (auto [code, item] : PendingWithIds()) {
+            if (code == platform::MenuEvent) ++menu_events, id = item;
+        }
+        EXPECT_EQ(menu_events, c.id ? 1 : 0) << c.key << " " << c.modifiers;
+        EXPECT_EQ(id, c.id);
+    }
+}
+
+TEST_F(QtPlatform, ALevelButtonReportsEveryClickAfterThePressReachesTheLoop) {
+    using Pairs = std::vector<std::pair<int, int>>;
+    const Pairs click_one{
+        {platform::LeftButtonDown, 0}, {platform::LeftButtonUp, 0}, {platform::GadgetEvent, 35}};
+    ASSERT_TRUE(LevelButton(1)->isChecked());
+    ClickInner(230, 65);  // "1", already selected
+    EXPECT_EQ(PendingWithIds(), click_one);
+    ClickInner(230, 125);  // "5"
+    EXPECT_EQ(PendingWithIds(), (Pairs{{platform::LeftButtonDown, 0},
+                                       {platform::LeftButtonUp, 0},
+                                       {platform::GadgetEvent, 39}}));
+    EXPECT_TRUE(LevelButton(5)->isChecked());
+    EXPECT_FALSE(LevelButton(1)->isChecked());
+    ClickInner(230, 65);
+    EXPECT_EQ(PendingWithIds(), click_one);
+    // The frames and the label pass their clicks on as plain presses.
+    for (const QPoint at : {QPoint(196, 20), QPoint(225, 25), QPoint(280, 180)}) {
+        ClickInner(at.x(), at.y());
+        EXPECT_EQ(PendingWithIds(),
+                  (Pairs{{platform::LeftButtonDown, 0}, {platform::LeftButtonUp, 0}}))
+            << at.x() << "," << at.y();
+    }
+}
+
+TEST_F(QtPlatform, OnlyTheLevelButtonsAreTabStops) {
+    for (const auto& [id, control] : platform::qt::State().controls) {
+        const bool button = id >= 35 && id <= 42;
+        EXPECT_EQ((control->focusPolicy() & Qt::TabFocus) != 0, button) << id;
+    }
+    platform::qt::MainWindowWidget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Surface()));
+    LevelButton(1)->setFocus();
+    for (int level = 2; level <= 8; ++level) {
+        QTest::keyClick(Surface(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), LevelButton(level));
+    }
+    QTest::keyClick(Surface(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), LevelButton(7));
+    QTest::keyClick(Surface(), Qt::Key_Space);  // the keyboard's activation
+    bool reported = false;
+    for (auto [code, item] : PendingWithIds())
+        reported |= code == platform::GadgetEvent && item == 41;
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(LevelButton(7)->isChecked());
+    LevelButton(1)->click();
+    PendingWithIds();
+}
+
+TEST_F(QtPlatform, TheMenuBarIsTwentyPixelsAndLeavesTheSixRowsInView) {
+    const auto& state = platform::qt::State();
+    EXPECT_EQ(state.menu_bar->geometry(), QRect(0, 0, 292, 20));
+    EXPECT_EQ(platform::qt::ScreenWidgetForTest()->geometry(), QRect(0, 20, 192, 212));
+    EXPECT_EQ(platform::qt::MainWindowWidget()->size(), QSize(292, 212));
+    const QStringList titles = [&] {
+        QStringList list;
+        for (QAction* action : state.menu_bar->actions()) list << action->text();
+        return list;
+    }();
+    EXPECT_EQ(titles, (QStringList{"File", "Settings", "Help"}));
+}
+
+TEST_F(QtPlatform, TheBoardMarkIsACheckMarkThatOnlyTheGameMoves) {
+    const auto& items = platform::qt::State().menu_items;
+    QAction* chosen = items.at(20);
+    for (int id = 17; id <= 28; ++id) {
+        EXPECT_EQ(items.at(id)->isChecked(), id == 17) << id;
+        EXPECT_EQ(items.at(id)->actionGroup(), nullptr) << "a group would draw radio dots";
+    }
+    chosen->trigger();
+    EXPECT_FALSE(chosen->isChecked()) << "choosing an item does not move the mark by itself";
+    EXPECT_EQ(PendingWithIds(), (std::vector<std::pair<int, int>>{{platform::MenuEvent, 20}}));
+    platform::SetMenuItemChecked(17, false);
+    platform::SetMenuItemChecked(20, true);
+    chosen->trigger();
+    EXPECT_TRUE(chosen->isChecked());
+    PendingWithIds();
+    platform::SetMenuItemChecked(20, false);
+    platform::SetMenuItemChecked(17, true);
 }
 
 }  // namespace

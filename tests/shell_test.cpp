@@ -60,6 +60,16 @@ TEST_F(Shell, StartsUpInOrderAndPresentsNothingBeforeTheFirstPass) {
     EXPECT_EQ(game::MoveCount, 0);
 }
 
+TEST_F(Shell, WithoutAMenuBarStartUpGoesOnSilently) {
+    State().create_menu_bar_result = 0;
+    Run({{platform::LeftButtonDown, 0, 40, 40}});
+    EXPECT_EQ(CountCalls("ShowMessageBox"), 0);
+    EXPECT_EQ(CountCalls("AddMenuItem"), 0);
+    EXPECT_EQ(CountCalls("AddShortcut"), 0);
+    EXPECT_EQ(CountCalls("AddRadioButton"), 8);
+    EXPECT_EQ(game::MoveCount, 1) << "the game is still played";
+}
+
 TEST_F(Shell, EachStartUpFailureShowsItsErrorAndEnds) {
     struct Case {
         int drawing, rotor, screen;

@@ -1,6 +1,5 @@
 // Menus, keyboard shortcuts and side-panel controls on Qt Widgets.
 #include <QAction>
-#include <QButtonGroup>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -8,6 +7,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QShortcut>
+#include <algorithm>
 
 #include "platform/qt/qt_platform.h"
 #include "platform/window.h"
@@ -18,6 +18,17 @@ namespace {
 using qt::State;
 
 constexpr char CheckedProperty[] = "tumbletChecked";
+
+// Classic group frames, the title set into the top edge, and radio markers that fit the
+// ten-pixel-high buttons; set on each such control alone, so the menu bar keeps its style.
+// Colours come from the palette.
+constexpr char PanelStyle[] = R"(
+QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }
+QGroupBox::title { subcontrol-origin: border; subcontrol-position: top left; left: 6px;
+                   top: -7px; padding: 0px; background-color: palette(window); }
+QRadioButton { spacing: 4px; }
+QRadioButton::indicator { width: 10px; height: 10px; }
+)";
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -33,7 +44,16 @@ void Place(QWidget* control, int id, int x, int y, int width, int height) {
 void MakeScenery(QWidget* control) {
     control->setAttribute(Qt::WA_TransparentForMouseEvents);
     control->setFocusPolicy(Qt::NoFocus);
-    State().radio_group = nullptr;
+    State().radio_group_open = false;
+}
+
+// Selects the button and clears the rest of its group. The game keeps the groups itself:
+// Qt's exclusive groups would make only the selected button a tab stop.
+void SelectInGroup(QRadioButton* chosen) {
+    for (const auto& group : State().radio_groups) {
+        if (std::find(group.begin(), group.end(), chosen) == group.end()) continue;
+        for (QRadioButton* button : group) button->setChecked(button == chosen);
+    }
 }
 
 }  // namespace
@@ -109,6 +129,7 @@ void AddShortcut(std::uint32_t combination, int id) {
 
 void AddGroupFrame(int id, int x, int y, int width, int height, const std::string& text) {
     auto* frame = new QGroupBox(Text(text), State().window);
+    frame->setStyleSheet(PanelStyle);
     MakeScenery(frame);
     Place(frame, id, x, y, width, height);
 }
@@ -123,20 +144,31 @@ void AddTextLabel(int id, int x, int y, int width, int height, const std::string
 void AddRadioButton(int id, int x, int y, int width, int height, const std::string& text) {
     auto& state = State();
     if (state.window == nullptr) return;
-    if (state.radio_group == nullptr) state.radio_group = new QButtonGroup(state.window);
+    if (!state.radio_group_open) state.radio_groups.emplace_back();
+    state.radio_group_open = true;
     auto* button = new QRadioButton(Text(text), state.window);
+    button->setStyleSheet(PanelStyle);
+    button->setAutoExclusive(false);
     button->setFocusPolicy(Qt::StrongFocus);
-    state.radio_group->addButton(button, id);
+    state.radio_groups.back().push_back(button);
     // Every activation counts, also of the button that is already selected.
-    QObject::connect(button, &QAbstractButton::clicked, button,
-                     [id] { State().pump.Push(GadgetEvent, id); });
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, id] {
+        SelectInGroup(button);
+        State().pump.Push(GadgetEvent, id);
+    });
     Place(button, id, x, y, width, height);
 }
 
 void SetRadioChecked(int id, bool on) {
     const auto found = State().controls.find(id);
     if (found == State().controls.end()) return;
-    if (auto* button = qobject_cast<QRadioButton*>(found->second)) button->setChecked(on);
+    auto* button = qobject_cast<QRadioButton*>(found->second);
+    if (button == nullptr) return;
+    if (on) {
+        SelectInGroup(button);
+    } else {
+        button->setChecked(false);
+    }
 }
 
 void SetControlText(int id, const std::string& text) {

@@ -8,13 +8,13 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/sprite_table.h"
 #include "platform/window.h"
 
 class QAction;
 class QApplication;
-class QButtonGroup;
 class QMenu;
 class QMenuBar;
 class QPainter;
@@ -72,7 +72,10 @@ struct PlatformState {
     int attached_menu_height = 0;
     std::map<int, QAction*> menu_items;
     std::map<int, QWidget*> controls;
-    QButtonGroup* radio_group = nullptr;  // the group a radio button made next would join
+    // Radio button groups, each in creation order; a radio button made next joins the last
+    // one unless another kind of control came in between.
+    std::vector<std::vector<class QRadioButton*>> radio_groups;
+    bool radio_group_open = false;
     int inner_width = 0;
     int inner_height = 0;
     QImage back_buffer;

@@ -15,13 +15,6 @@ QColor Unpacked(int colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-// The default font, drawn without smoothing so the small text stays crisp on the tiles.
-QFont TextFont() {
-    QFont font = QApplication::font();
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
-
 }  // namespace
 
 void BeginScreenDrawing() {
@@ -30,7 +23,7 @@ void BeginScreenDrawing() {
     if (state.back_buffer.isNull()) return;
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(&state.back_buffer)) return;
-    painter->setFont(TextFont());
+    painter->setFont(QApplication::font());
     state.pass = std::move(painter);
     state.text_colour = Qt::black;
     state.text_position = QPoint(0, 0);

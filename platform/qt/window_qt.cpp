@@ -149,7 +149,8 @@ void ReleasePlatform() {
     state.current_menu = nullptr;
     state.menu_items.clear();
     state.controls.clear();
-    state.radio_group = nullptr;
+    state.radio_groups.clear();
+    state.radio_group_open = false;
     state.attached_menu_height = 0;
     state.back_buffer = QImage();
     state.presented = QImage();
