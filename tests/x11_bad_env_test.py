@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""The game in a hostile working directory: missing, unreadable, odd and huge image files.
+It must start at once, stay playable, draw what it can and exit with code 0."""
+import os
+import pwd
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from xsession import ASSET_NAMES, MENU_BAR, XSession  # noqa: E402
+
+BINARY, ASSETS = sys.argv[1], sys.argv[2]
+RED_FACE_SPOT = (2, 2)  # a pixel of the cell face that no arrow covers
+
+
+def resident_kib(pid):
+    with open("/proc/%d/status" % pid) as status:
+        return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
+
+
+class BadEnvironment(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XSession(window_manager=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.close()
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="tumblet bad ")
+        os.chmod(self.folder, 0o755)
+        for name in ASSET_NAMES:
+            shutil.copy(os.path.join(ASSETS, name), self.folder)
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def replace(self, name, make):
+        path = os.path.join(self.folder, name)
+        os.remove(path)
+        make(path)
+
+    def reachable_by_anyone(self, binary, env):
+        """A copy of the binary, and of a leak suppression file it is told to read, in a
+        folder any user may enter: the build tree may lie below folders closed to others."""
+        shelf = os.path.join(self.folder, "bin")
+        os.mkdir(shelf)
+        copy = shutil.copy(binary, shelf)
+        env = dict(env)
+        options = env.get("LSAN_OPTIONS", "")
+        for part in options.split(":"):
+            if part.startswith("suppressions="):
+                moved = shutil.copy(part.split("=", 1)[1], shelf)
+                env["LSAN_OPTIONS"] = options.replace(part, "suppressions=" + moved)
+        return copy, env
+
+    def play_and_quit(self, as_user=None):
+        """Starts the game here, clicks a cell, quits; gives the face pixel it showed."""
+        command, env = [BINARY], self.x.env
+        if as_user:
+            user = pwd.getpwnam(as_user)
+            binary, env = self.reachable_by_anyone(BINARY, env)
+            command = ["setpriv", "--reuid", str(user.pw_uid), "--regid", str(user.pw_gid),
+                       "--clear-groups", binary]
+        started = time.monotonic()
+        game = subprocess.Popen(command, cwd=self.folder, env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            window = self.x.wait_for(self.x.find_window, 15)
+            self.assertLess(time.monotonic() - started, 10, "start-up must not stall")
+            self.assertLess(resident_kib(game.pid), 200 * 1024, "nothing huge was read")
+            self.x.run(["xdotool", "windowactivate", "--sync", window])
+            time.sleep(0.5)
+            face = self.x.grab(window).pixel(RED_FACE_SPOT[0], MENU_BAR + RED_FACE_SPOT[1])
+            self.x.click_inner(window, 40, 100, settle=0.05)
+            time.sleep(0.5)
+            self.assertIsNone(game.poll(), "still running after a click")
+            self.x.run(["xdotool", "key", "ctrl+q"])
+            self.assertEqual(game.wait(10), 0)
+            return face
+        finally:
+            if game.poll() is None:
+                game.kill()
+                game.wait()
+
+    def test_the_normal_folder_shows_the_red_face(self):
+        self.assertNotEqual(self.play_and_quit(), (0, 0, 0))
+
+    def test_no_image_files_at_all(self):
+        for name in ASSET_NAMES:
+            os.remove(os.path.join(self.folder, name))
+        self.assertEqual(self.play_and_quit(), (0, 0, 0))
+
+    def test_a_folder_named_like_an_image(self):
+        self.replace("backr.bmp", os.mkdir)
+        self.assertEqual(self.play_and_quit(), (0, 0, 0))
+
+    def test_a_fifo_named_like_an_image_does_not_hang_start_up(self):
+        self.replace("backr.bmp", os.mkfifo)
+        self.assertEqual(self.play_and_quit(), (0, 0, 0))
+
+    def test_a_huge_file_is_not_read(self):
+        def huge(path):
+            shutil.copy(os.path.join(ASSETS, "backr.bmp"), path)
+            os.truncate(path, 8 << 30)  # sparse: 8 GiB that cost no disk
+        self.replace("backr.bmp", huge)
+        self.assertEqual(self.play_and_quit(), (0, 0, 0))
+
+    def test_an_unreadable_file(self):
+        os.chmod(os.path.join(self.folder, "backr.bmp"), 0)
+        # Root reads whatever the mode says, so run as an ordinary user then.
+        user = "nobody" if os.geteuid() == 0 else None
+        self.assertEqual(self.play_and_quit(as_user=user), (0, 0, 0))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
