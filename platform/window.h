@@ -82,4 +82,10 @@ void AddRadioButton(int id, int x, int y, int width, int height, const std::stri
 void SetRadioChecked(int id, bool on);
 void SetControlText(int id, const std::string& text);
 
+// The id under which the drawing screen takes its accessibility texts.
+inline constexpr int DrawingScreenId = 0;
+// Names and describes a control, a menu item or the drawing screen for screen readers;
+// an unknown id is ignored.
+void SetAccessibleText(int id, const std::string& name, const std::string& description);
+
 }  // namespace platform

@@ -45,6 +45,7 @@ void StartUp() {
     }
     BuildMenus();
     BuildSidePanel();
+    DescribeWindow();
     display::LoadBoardImages();
     game::NewGame();
     game::Level = 1;

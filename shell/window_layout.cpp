@@ -62,6 +62,28 @@ void BuildSidePanel() {
     platform::SetRadioChecked(game::FirstLevelOption, true);
 }
 
+void DescribeWindow() {
+    platform::SetAccessibleText(platform::DrawingScreenId, "Board",
+                                "Six by six arrow cells. Clicking a cell turns the cells its "
+                                "arrow leads to; the game is won when every arrow points down.");
+    platform::SetAccessibleText(game::MovesFrame, "Moves", "Moves made in this game");
+    platform::SetAccessibleText(game::MovesLabel, "Moves", "Moves made in this game");
+    platform::SetAccessibleText(game::LevelFrame, "Level", "How many cells one click turns");
+    for (int level = 1; level <= game::MaxLevel; ++level) {
+        platform::SetAccessibleText(game::LevelOptionBase + level, "Level " + std::to_string(level),
+                                    "New game in which one click turns up to " +
+                                        std::to_string(level) + (level == 1 ? " cell" : " cells"));
+    }
+    platform::SetAccessibleText(game::NewItem, "New", "Deal the chosen board again");
+    platform::SetAccessibleText(game::QuitItem, "Quit", "End the game");
+    platform::SetAccessibleText(game::AboutItem, "About", "Show who made the game");
+    for (int layout = 0; layout < game::LayoutCount; ++layout) {
+        platform::SetAccessibleText(game::FirstLayoutItem + layout,
+                                    std::string(game::LayoutName(layout)),
+                                    "New game on this board");
+    }
+}
+
 void ShowLayoutCheck() {
     for (int id = game::FirstLayoutItem; id <= game::LastLayoutItem; ++id) {
         platform::SetMenuItemChecked(id, false);

@@ -10,6 +10,8 @@ inline constexpr int LevelBase = 50;
 void BuildMenus();
 // The move count and the eight level buttons, "1" selected.
 void BuildSidePanel();
+// Names and describes the board, the panel and the menu items for screen readers.
+void DescribeWindow();
 // Moves the board menu's check mark to the chosen layout.
 void ShowLayoutCheck();
 

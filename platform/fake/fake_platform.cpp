@@ -123,6 +123,10 @@ void SetControlText(int id, const std::string& text) {
     if (S().control_texts.count(id) != 0) S().control_texts[id] = text;
 }
 
+void SetAccessibleText(int id, const std::string& name, const std::string& description) {
+    Record("SetAccessibleText", id, name, description);
+}
+
 int OpenDrawingScreen(WindowHandle window, int x, int y, int width, int height) {
     Record("OpenDrawingScreen", window, x, y, width, height);
     return S().open_screen_result;

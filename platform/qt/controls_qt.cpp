@@ -185,4 +185,22 @@ void SetControlText(int id, const std::string& text) {
     control->repaint();
 }
 
+void SetAccessibleText(int id, const std::string& name, const std::string& description) {
+    auto& state = State();
+    QWidget* widget = nullptr;
+    if (id == DrawingScreenId) {
+        widget = state.screen;
+    } else if (const auto control = state.controls.find(id); control != state.controls.end()) {
+        widget = control->second;
+    } else if (const auto item = state.menu_items.find(id); item != state.menu_items.end()) {
+        // Menu items are read out by their text; the description goes where Qt looks for it.
+        item->second->setStatusTip(Text(description));
+        item->second->setWhatsThis(Text(description));
+        return;
+    }
+    if (widget == nullptr) return;
+    widget->setAccessibleName(Text(name));
+    widget->setAccessibleDescription(Text(description));
+}
+
 }  // namespace platform

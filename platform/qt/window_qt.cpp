@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -43,11 +44,41 @@ QPoint CentredOrigin(QSize window) {
     return display.topLeft() + QPoint(display.width() / 2 - w / 2, display.height() / 2 - h / 2);
 }
 
+// The game's id on the desktop: its desktop entry, icon and metadata go by this name.
+constexpr char DesktopId[] = "org.norvik.Tumblet";
+
+// Board pixels stay whole squares only at whole scale factors, so fractional ones (from the
+// screen or from QT_SCALE_FACTOR) are rounded to the nearest whole number, at least 1.
+void UseWholeScaleFactors() {
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    bool ok = false;
+    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    if (!ok) return;
+    const double whole = std::max(1.0, std::round(factor));
+    if (whole != factor) qputenv("QT_SCALE_FACTOR", QByteArray::number(whole));
+}
+
+// A Wayland compositor may never show a frame drawn synchronously inside an event handler,
+// and the turn animation is drawn exactly so. Where X is at hand too (XWayland), use it,
+// unless the user has chosen a platform.
+void PreferX11UnderWayland() {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariable("XDG_SESSION_TYPE") != QLatin1String("wayland")) {
+        return;
+    }
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 }  // namespace
 
 void InitPlatform() {
     if (State().app) return;
+    UseWholeScaleFactors();
+    PreferX11UnderWayland();
     State().app = std::make_unique<QApplication>(app_argc, app_argv);
+    QGuiApplication::setDesktopFileName(DesktopId);
     State().app->installEventFilter(&State().pump);
 }
 

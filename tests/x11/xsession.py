@@ -152,7 +152,8 @@ class XSession:
                     process.kill()
 
 
-def read_board(looks, picture):
-    """The 6 x 6 board as angles [column][row], None where a cell matches no look."""
-    return [[looks.angle_of(picture, CELL * c, MENU_BAR + CELL * r) for r in range(6)]
+def read_board(looks, picture, top=MENU_BAR):
+    """The 6 x 6 board as angles [column][row], None where a cell matches no look; the board
+    starts at row top of the picture."""
+    return [[looks.angle_of(picture, CELL * c, top + CELL * r) for r in range(6)]
             for c in range(6)]
