@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QWindow>
@@ -69,6 +71,7 @@ class QtPlatform : public ::testing::Test {
         ASSERT_NE(platform::OpenDrawingScreen(window, 0, platform::MenuBarHeight(), 192, 212), 0);
         shell::BuildMenus();
         shell::BuildSidePanel();
+        shell::DescribeWindow();
         ASSERT_NE(platform::qt::State().menu_bar, nullptr);
         display::LoadBoardImages();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Surface()));
@@ -377,6 +380,36 @@ TEST_F(QtPlatform, TheBoardMarkIsACheckMarkThatOnlyTheGameMoves) {
     PendingWithIds();
     platform::SetMenuItemChecked(20, false);
     platform::SetMenuItemChecked(17, true);
+}
+
+QString AccessibleText(QObject* object, QAccessible::Text which) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(which) : QString("(none)");
+}
+
+TEST_F(QtPlatform, ScreenReadersHearWhatTheBoardPanelAndMenusAre) {
+    EXPECT_EQ(AccessibleText(platform::qt::ScreenWidgetForTest(), QAccessible::Name), "Board");
+    EXPECT_TRUE(AccessibleText(platform::qt::ScreenWidgetForTest(), QAccessible::Description)
+                    .contains("arrow"));
+    const auto& controls = platform::qt::State().controls;
+    EXPECT_EQ(AccessibleText(controls.at(32), QAccessible::Name), "Moves");
+    for (int level = 1; level <= 8; ++level) {
+        EXPECT_EQ(AccessibleText(LevelButton(level), QAccessible::Name),
+                  QString("Level %1").arg(level));
+    }
+    // Menu items are children of their menu's interface.
+    QMenu* file = platform::qt::State().menu_bar->actions().at(0)->menu();
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(file);
+    ASSERT_NE(menu, nullptr);
+    QStringList names;
+    for (int i = 0; i < menu->childCount(); ++i) names << menu->child(i)->text(QAccessible::Name);
+    EXPECT_TRUE(names.contains("New")) << names.join("|").toStdString();
+    EXPECT_TRUE(names.contains("Quit")) << names.join("|").toStdString();
+    QAccessibleInterface* new_item = menu->child(0);
+    EXPECT_EQ(new_item->role(), QAccessible::MenuItem);
+    EXPECT_EQ(new_item->text(QAccessible::Accelerator), "Ctrl+N");
+    EXPECT_EQ(new_item->text(QAccessible::Description), "Deal the chosen board again");
+    EXPECT_EQ(new_item->parent()->object(), file);
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ void AddMenuItem(int id, const std::string& text) {
     if (state.current_menu == nullptr) return;
     QAction* action = state.current_menu->addAction(Text(text));
     action->setProperty(CheckedProperty, false);
+    action->setProperty(qt::MenuItemProperty, id);
     QObject::connect(action, &QAction::triggered, action, [action, id] {
         // Only SetMenuItemChecked moves a mark; undo Qt's own toggle of a checkable item.
         action->setChecked(action->property(CheckedProperty).toBool());
@@ -193,9 +194,8 @@ void SetAccessibleText(int id, const std::string& name, const std::string& descr
     } else if (const auto control = state.controls.find(id); control != state.controls.end()) {
         widget = control->second;
     } else if (const auto item = state.menu_items.find(id); item != state.menu_items.end()) {
-        // Menu items are read out by their text; the description goes where Qt looks for it.
+        // A menu item is read out by its text before the tab; the description is its tip.
         item->second->setStatusTip(Text(description));
-        item->second->setWhatsThis(Text(description));
         return;
     }
     if (widget == nullptr) return;

@@ -92,6 +92,10 @@ struct PlatformState {
 
 PlatformState& State();
 
+// Marks the menu items the game made, for their accessibility interface.
+inline constexpr char MenuItemProperty[] = "tumbletItemId";
+void InstallMenuItemAccessibility();
+
 // The back buffer as raw pixels for the sprite and rotor copies.
 PixelView BackBufferView();
 

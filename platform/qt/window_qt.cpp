@@ -79,6 +79,7 @@ void InitPlatform() {
     PreferX11UnderWayland();
     State().app = std::make_unique<QApplication>(app_argc, app_argv);
     QGuiApplication::setDesktopFileName(DesktopId);
+    qt::InstallMenuItemAccessibility();
     State().app->installEventFilter(&State().pump);
 }
 
