@@ -1,32 +1,13 @@
 #!/usr/bin/env python3
 """The built tumblet on a real X server: its window, its first board, and its way out."""
 import os
-import subprocess
 import sys
-import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
-from xsession import CellLooks, XSession, read_board  # noqa: E402
-
-BINARY, ASSETS = sys.argv[1], sys.argv[2]
+from game_case import GameCase, main  # noqa: E402
 
 
-class GameOnX(unittest.TestCase):
-    def setUp(self):
-        self.x = XSession(window_manager=True)
-        self.looks = CellLooks(ASSETS)
-        self.game, self.window = self.x.start_game(BINARY, ASSETS)
-
-    def tearDown(self):
-        if self.game.poll() is None:
-            self.game.kill()
-            self.game.wait()
-        self.game.stderr.close()
-        self.x.close()
-
-    def board(self):
-        return read_board(self.looks, self.x.grab(self.window))
-
+class GameOnX(GameCase):
     def test_shows_the_default_board_in_a_fixed_window(self):
         all_up = [[0] * 6 for _ in range(6)]
         self.x.wait_for(lambda: self.board() == all_up, 10)
@@ -49,4 +30,4 @@ class GameOnX(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    main()

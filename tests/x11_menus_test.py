@@ -3,13 +3,11 @@
 import os
 import sys
 import time
-import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
 from rules import default_board, play  # noqa: E402
-from xsession import MENU_BAR, CellLooks, XSession, read_board  # noqa: E402
-
-BINARY, ASSETS = sys.argv[1], sys.argv[2]
+from game_case import GameCase, main  # noqa: E402
+from xsession import MENU_BAR  # noqa: E402
 # Menu titles as the default font lays them out, in window coordinates.
 FILE_MENU, SETTINGS_MENU, HELP_MENU = (20, 10), (70, 10), (122, 10)
 LABEL_BOX = (222, 15, 40, 20)
@@ -35,29 +33,10 @@ def as_angles(rows):
     return [[180 if rows[r][c] == "X" else 0 for r in range(6)] for c in range(6)]
 
 
-class MenusOnX(unittest.TestCase):
+class MenusOnX(GameCase):
     def setUp(self):
-        self.x = XSession(window_manager=True)
-        self.looks = CellLooks(ASSETS)
-        self.game, self.window = self.x.start_game(BINARY, ASSETS)
-        self.x.run(["xdotool", "windowactivate", "--sync", self.window])
+        super().setUp()
         self.assertBoard(default_board())
-
-    def tearDown(self):
-        if self.game.poll() is None:
-            self.game.kill()
-            self.game.wait()
-        self.game.stderr.close()
-        self.x.close()
-
-    def board(self):
-        return read_board(self.looks, self.x.grab(self.window))
-
-    def assertBoard(self, expected):
-        try:
-            self.x.wait_for(lambda: self.board() == expected, 10)
-        except TimeoutError:
-            self.assertEqual(self.board(), expected)
 
     def open_menu(self, title, *keys):
         left, top, _, _ = self.x.geometry(self.window)
@@ -118,4 +97,4 @@ class MenusOnX(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    main()

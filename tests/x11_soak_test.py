@@ -6,14 +6,12 @@ import os
 import random
 import sys
 import time
-import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
 from rules import default_board, play  # noqa: E402
 from x11_menus_test import BOARDS, FILE_MENU, HELP_MENU, SETTINGS_MENU, as_angles  # noqa: E402
-from xsession import CELL, MENU_BAR, CellLooks, XSession, read_board  # noqa: E402
-
-BINARY, ASSETS = sys.argv[1], sys.argv[2]
+from game_case import GameCase, main  # noqa: E402
+from xsession import CELL, MENU_BAR  # noqa: E402
 BURSTS = int(os.environ.get("TUMBLET_SOAK_BURSTS", "120"))
 SEED = int(os.environ.get("TUMBLET_SOAK_SEED", "2026"))
 LEVEL_Y = [65 + 15 * k for k in range(8)]
@@ -33,29 +31,10 @@ def won(board):
     return all(angle == 180 for column in board for angle in column)
 
 
-class Soak(unittest.TestCase):
+class Soak(GameCase):
     def setUp(self):
-        self.x = XSession(window_manager=True)
-        self.looks = CellLooks(ASSETS)
-        self.game, self.window = self.x.start_game(BINARY, ASSETS)
-        self.x.run(["xdotool", "windowactivate", "--sync", self.window])
+        super().setUp()
         self.left, self.top, _, _ = self.x.geometry(self.window)
-
-    def tearDown(self):
-        if self.game.poll() is None:
-            self.game.kill()
-            self.game.wait()
-        self.game.stderr.close()
-        self.x.close()
-
-    def board(self):
-        return read_board(self.looks, self.x.grab(self.window))
-
-    def expect(self, board, seconds):
-        try:
-            self.x.wait_for(lambda: self.board() == board, seconds)
-        except TimeoutError:
-            self.assertEqual(self.board(), board)
 
     def xdotool(self, *words):
         self.x.run(["xdotool"] + [str(w) for w in words])
@@ -111,7 +90,7 @@ class Soak(unittest.TestCase):
                         play(board, level, column, row)
                 clicks += count
             if not box_shown:
-                self.expect(board, 10 + 1.3 * 4)
+                self.assertBoard(board, 10 + 1.3 * 4)
         ended_kib = resident_kib(self.game.pid)
         print("\nsoak: %d bursts, %d clicks, resident %d KiB after warm-up, %d KiB at the end"
               % (BURSTS, clicks, started_kib or 0, ended_kib), file=sys.stderr)
@@ -121,14 +100,14 @@ class Soak(unittest.TestCase):
         self.assertEqual(self.game.wait(10), 0)
 
     def test_the_close_box_ends_the_game(self):
-        self.expect(default_board(), 10)
+        self.assertBoard(default_board(), 10)
         # Openbox puts the close box at the right end of its title bar above the window.
         _, _, width, _ = self.x.geometry(self.window)
         self.xdotool("mousemove", self.left + width - 9, self.top - 10, "click", 1)
         self.assertEqual(self.game.wait(10), 0)
 
     def test_a_close_in_the_middle_of_an_animation_ends_the_game(self):
-        self.expect(default_board(), 10)
+        self.assertBoard(default_board(), 10)
         self.xdotool("mousemove", *self.at(228, LEVEL_Y[7]), "click", 1)
         time.sleep(0.6)
         self.xdotool("mousemove", *self.at(12, 170), "click", 1)  # a chain of six turns
@@ -144,4 +123,4 @@ class Soak(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    main()
