@@ -1,0 +1,535 @@
+#!/usr/bin/env python3
+"""Tumblet next to sgt-puzzles' flip on one Xvfb: start-up, memory, idle CPU and click latency."""
+import argparse
+import atexit
+import ctypes
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+ASSETS = os.path.join(ROOT, "assets")
+sys.path.insert(0, os.path.join(ROOT, "tests", "x11"))
+
+# Everything the comparison runs or builds with, by Debian package name.
+PACKAGES = ["sgt-puzzles", "xvfb", "xdotool", "x11-utils", "libx11-dev", "libxtst-dev", "gcc",
+            "g++", "cmake", "ninja-build", "pkg-config", "qt6-base-dev", "libxcb1-dev"]
+SCREEN = (1024, 768)
+# Far from both windows, so neither gets pointer events while it should be idle.
+POINTER_AWAY = (SCREEN[0] - 4, SCREEN[1] - 4)
+MENU_BAR, CELL, BOARD_CELLS = 20, 32, 6
+# Level 1: a click turns the cell above the clicked one. Every cell differs, so no two presses
+# make a double click, and each has a cell above it to watch.
+CLICK_CELLS = [(2, 3), (4, 1), (1, 5), (5, 2), (0, 4), (3, 1), (2, 5), (4, 3)]
+CLICK_APART = 0.6       # seconds between two presses; a double click needs them closer
+IDLE_SECONDS = 10.0
+MEMORY_AT = 1.0         # seconds after the exec
+IDLE_FROM = 2.0         # seconds after the exec, once start-up work is surely over
+# flip's default parameters (5x5, crosses) with a fixed seed: a new game like a plain start's,
+# but the same picture every time, so that its first full picture can be recognised.
+FLIP_SEEDED = "5x5c#tumblet"
+TARGETS = {"startup": 0.5, "rss": 1.0, "idle_ticks": 0, "latency_ms": 33.0}
+
+PR_SET_PDEATHSIG = 1
+_libc = ctypes.CDLL(None, use_errno=True)
+_children = []          # Popen objects to end on any exit, newest last
+
+
+def die_with_parent():
+    """In a child before exec: be killed if this script dies, however it dies."""
+    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+
+
+def spawn(args, **kwargs):
+    process = subprocess.Popen(args, preexec_fn=die_with_parent, **kwargs)
+    _children.append(process)
+    return process
+
+
+def end(process, grace=3.0):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(grace)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    if process in _children:
+        _children.remove(process)
+
+
+def end_pid(pid, grace=3.0):
+    """Ends a game that a probe started (the probe is its parent and reaps it)."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.kill(pid, sig)
+        except ProcessLookupError:
+            return
+        deadline = time.monotonic() + grace
+        while time.monotonic() < deadline:
+            if not os.path.exists("/proc/%d" % pid) or proc_state(pid) == "Z":
+                return
+            time.sleep(0.02)
+
+
+def proc_state(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
+def cleanup():
+    for process in reversed(list(_children)):
+        try:
+            end(process, grace=1.0)
+        except Exception:  # noqa: BLE001 - keep ending the others
+            pass
+
+
+def on_signal(number, _frame):
+    cleanup()
+    sys.exit(128 + number)
+
+
+def log(message):
+    print(message, file=sys.stderr, flush=True)
+
+
+# ---------------------------------------------------------------- setting up
+
+def missing_packages(names):
+    missing = []
+    for name in names:
+        done = subprocess.run(["dpkg-query", "-W", "-f=${Status}", name], capture_output=True,
+                              text=True)
+        if "install ok installed" not in done.stdout:
+            missing.append(name)
+    return missing
+
+
+def install_packages(names):
+    missing = missing_packages(names)
+    if not missing:
+        return
+    log("installing: " + " ".join(missing))
+    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    command = ["apt-get", "install", "-y", "--no-install-recommends"] + missing
+    if subprocess.run(command, env=env, stdout=subprocess.DEVNULL).returncode != 0:
+        subprocess.run(["apt-get", "update"], env=env, stdout=subprocess.DEVNULL, check=True)
+        subprocess.run(command, env=env, stdout=subprocess.DEVNULL, check=True)
+
+
+def build_tumblet(build_dir):
+    binary = os.path.join(build_dir, "tumblet")
+    if not os.path.exists(os.path.join(build_dir, "build.ninja")):
+        subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-G", "Ninja",
+                        "-DTUMBLET_TESTS=OFF", "-DTUMBLET_BENCH=OFF"],
+                       stdout=subprocess.DEVNULL, check=True, timeout=600)
+    # Ninja only redoes what changed; others may be mid-edit, so an older binary will do.
+    built = subprocess.run(["cmake", "--build", build_dir, "--target", "tumblet"],
+                           capture_output=True, text=True, timeout=1800)
+    if built.returncode != 0:
+        if not os.path.exists(binary):
+            sys.exit("tumblet does not build:\n" + built.stdout[-3000:] + built.stderr[-3000:])
+        log("warning: the build failed; measuring the tumblet built before")
+    return binary
+
+
+def build_helper(build_dir, name, libs):
+    source = os.path.join(HERE, name + ".c")
+    out_dir = os.path.join(build_dir, "bench-helpers")
+    os.makedirs(out_dir, exist_ok=True)
+    binary = os.path.join(out_dir, name)
+    if not os.path.exists(binary) or os.path.getmtime(binary) < os.path.getmtime(source):
+        subprocess.run(["cc", "-O2", "-Wall", "-Wextra", "-o", binary, source] + libs,
+                       check=True, timeout=120)
+    return binary
+
+
+def find_flip():
+    for path in ("/usr/games/flip", "/usr/games/sgt-flip"):
+        if os.access(path, os.X_OK):
+            return path
+    sys.exit("sgt-puzzles' flip is not installed (looked for /usr/games/flip and sgt-flip)")
+
+
+def write_picture(path, rows):
+    with open(path, "wb") as f:
+        f.write(b"%d %d\n" % (len(rows[0]), len(rows)))
+        f.write(bytes(v for row in rows for pixel in row for v in pixel))
+
+
+def default_board_picture(path):
+    """What the board of a new level-1 game looks like, built from the image files alone."""
+    from rules import default_board
+    from xsession import CellLooks
+    looks = CellLooks(ASSETS).looks
+    board = default_board()
+    size = CELL * BOARD_CELLS
+    rows = [[None] * size for _ in range(size)]
+    for column in range(BOARD_CELLS):
+        for row in range(BOARD_CELLS):
+            look = looks[board[column][row]]
+            for y in range(CELL):
+                rows[CELL * row + y][CELL * column:CELL * column + CELL] = look[y]
+    write_picture(path, rows)
+
+
+class Xvfb:
+    def __init__(self, window_manager):
+        read_end, write_end = os.pipe()
+        self.server = spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                             "%dx%dx24" % SCREEN, "-noreset", "-nolisten", "tcp"],
+                            pass_fds=[write_end], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            sys.exit("Xvfb did not start")
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY")}
+        env["DISPLAY"] = ":" + number
+        self.env = env
+        self.wm = None
+        if window_manager:
+            self.wm = spawn(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 10
+            while subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                 capture_output=True, text=True).stdout.find("window id") < 0:
+                if time.monotonic() > deadline:
+                    sys.exit("openbox did not start")
+                time.sleep(0.05)
+
+    def pointer_away(self):
+        subprocess.run(["xdotool", "mousemove", str(POINTER_AWAY[0]), str(POINTER_AWAY[1])],
+                       env=self.env, check=True, timeout=10)
+
+
+# ---------------------------------------------------------------- measuring
+
+def read_memory_kib(pid):
+    fields = {}
+    with open("/proc/%d/smaps_rollup" % pid) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 2 and parts[0].endswith(":") and parts[1].isdigit():
+                fields[parts[0][:-1]] = int(parts[1])
+    return fields["Rss"], fields["Pss"]
+
+
+def read_cpu_ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    # Fields 14 and 15 of stat (utime, stime) are 12 and 13 after the name is cut off.
+    return int(fields[11]) + int(fields[12])
+
+
+def sleep_until(moment):
+    """Sleeps until a wall-clock moment, the clock in which the probe tells the start."""
+    delay = moment - time.time()
+    if delay > 0:
+        time.sleep(delay)
+
+
+class Started:
+    """A game started by start_probe, with what the probe saw, read as it comes."""
+
+    def __init__(self, probe, command, cwd, env, match=None, save=None, timeout_ms=20000):
+        args = [probe, "--timeout", str(timeout_ms)]
+        if match:
+            args += ["--match", match[0], str(match[1]), str(match[2])]
+        if save:
+            args += ["--save", save[0], str(save[1])]
+        self.name = os.path.basename(command[0])
+        self.lines = {}
+        self.arrived = threading.Condition()
+        self.probe = spawn(args + ["--"] + command, cwd=cwd, env=env, stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True)
+        threading.Thread(target=self._read, daemon=True).start()
+        self.start = float(self.wait("start", 10))
+        self.pid = int(self.wait("pid", 10))
+        try:
+            mapped = self.wait("mapped", timeout_ms / 1000 + 5).split()
+            if mapped[0] == "timeout":
+                raise RuntimeError("%s: its window did not map" % self.name)
+        except BaseException:
+            self.stop()
+            raise
+        self.mapped_ms = float(mapped[0])
+        self.geometry = tuple(int(v) for v in mapped[2:6])
+
+    def _read(self):
+        # The probe prints a handful of lines and then closes its output.
+        for line in self.probe.stdout:
+            key, _, rest = line.strip().partition(" ")
+            with self.arrived:
+                self.lines[key] = rest
+                self.arrived.notify_all()
+        with self.arrived:
+            self.lines.setdefault("eof", "")
+            self.arrived.notify_all()
+
+    def wait(self, key, seconds):
+        """The probe's line for key; None if it does not come in time or the probe is done."""
+        deadline = time.monotonic() + seconds
+        with self.arrived:
+            while key not in self.lines and "eof" not in self.lines:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    break
+                self.arrived.wait(left)
+            value = self.lines.get(key)
+        if value is None and key in ("start", "pid", "mapped"):
+            raise RuntimeError("%s: the probe gave no %s line" % (self.name, key))
+        return value
+
+    def frame_ms(self, seconds=0):
+        frame = self.wait("frame", seconds)
+        return None if frame in (None, "timeout") else float(frame)
+
+    def stop(self):
+        if hasattr(self, "pid"):
+            end_pid(self.pid)
+        try:
+            self.probe.wait(5)
+        except subprocess.TimeoutExpired:
+            pass
+        end(self.probe)
+
+
+def click_latencies(helper, env, geometry):
+    """Per click: ms to the first changed pixel anywhere, in the turned cell, in the clicked."""
+    left, top = geometry[0], geometry[1]
+    results = []
+    for column, row in CLICK_CELLS:
+        time.sleep(CLICK_APART)
+        press = (left + CELL * column + 16, top + MENU_BAR + CELL * row + 16)
+        # The cell above (the one that turns at level 1) on top, the clicked cell below it.
+        watch = (left + CELL * column, top + MENU_BAR + CELL * (row - 1), CELL, 2 * CELL)
+        done = subprocess.run([helper] + [str(v) for v in press + watch] +
+                              ["--settle", "300", "--timeout", "2000", "--quiet", "300",
+                               "--split", str(CELL)],
+                              env=env, capture_output=True, text=True, timeout=30)
+        fields = dict(line.split(" ", 1) for line in done.stdout.splitlines() if " " in line)
+        latency = fields.get("latency", "timeout").split()
+        if latency[0] == "timeout":
+            log("  click on (%d, %d): no pixel changed in 2 s" % (column, row))
+            continue
+        number = lambda key: None if fields.get(key, "none") == "none" else float(fields[key])
+        click = {"any": float(latency[0]), "turned": number("upper"), "clicked": number("lower")}
+        log("  click on (%d, %d): first pixel %.2f ms (turned cell %s, clicked cell %s),"
+            " still again after %s ms, picture changed: %s"
+            % (column, row, click["any"], fmt(click["turned"], 2), fmt(click["clicked"], 2),
+               fields.get("settled", "?"), fields.get("changed", "?")))
+        results.append(click)
+    return results
+
+
+def measure(name, probe, command, cwd, env, x, match=None, clicker=None):
+    x.pointer_away()
+    game = Started(probe, command, cwd, env, match=match, timeout_ms=8000)
+    try:
+        result = {"mapped_ms": game.mapped_ms}
+        sleep_until(game.start + MEMORY_AT)
+        result["rss_kib"], result["pss_kib"] = read_memory_kib(game.pid)
+        # Usually long there by now; a picture that never matches gives up before the idle time.
+        result["frame_ms"] = game.frame_ms(max(0.0, game.start + IDLE_FROM - time.time()))
+        sleep_until(game.start + IDLE_FROM)
+        before = read_cpu_ticks(game.pid)
+        time.sleep(IDLE_SECONDS)
+        result["idle_ticks"] = read_cpu_ticks(game.pid) - before
+        if clicker:
+            clicks = click_latencies(clicker, env, game.geometry)
+            result["clicks"] = clicks
+            for key, name_of in (("latency_ms", "any"), ("turned_ms", "turned"),
+                                 ("pressed_ms", "clicked")):
+                values = [c[name_of] for c in clicks if c[name_of] is not None]
+                result[key] = statistics.median(values) if values else None
+        log("%s: mapped %.1f ms%s, RSS %d KiB, PSS %d KiB, idle %d ticks%s"
+            % (name, game.mapped_ms,
+               ", first frame %s ms" % fmt(result["frame_ms"]) if match else "",
+               result["rss_kib"], result["pss_kib"], result["idle_ticks"],
+               ", click median %.2f ms" % result["latency_ms"]
+               if result.get("latency_ms") is not None else ""))
+        return result
+    finally:
+        game.stop()
+
+
+def first_picture(name, probe, command, cwd, env, x, match):
+    """Only the start-up to a known full picture: flip with a fixed seed, so it always shows one
+    and the same puzzle."""
+    x.pointer_away()
+    game = Started(probe, command, cwd, env, match=match, timeout_ms=8000)
+    try:
+        frame = game.frame_ms(10)
+        log("%s: mapped %.1f ms, full picture %s ms" % (name, game.mapped_ms, fmt(frame)))
+        return {"seeded_mapped_ms": game.mapped_ms, "frame_ms": frame}
+    finally:
+        game.stop()
+
+
+def median_of(results, key):
+    values = [r[key] for r in results if r.get(key) is not None]
+    return statistics.median(values) if values else None
+
+
+def fmt(value, digits=1):
+    if value is None:
+        return "-"
+    if isinstance(value, int):
+        return str(value)
+    return "%.*f" % (digits, value)
+
+
+def print_table(tumblet, flip, runs, window_manager, ticks_per_second):
+    rows = []
+
+    def row(label, t_value, f_value, target, met, digits=1):
+        ratio = t_value / f_value if t_value is not None and f_value else None
+        rows.append((label, fmt(t_value, digits), fmt(f_value, digits),
+                     fmt(ratio, 2) if ratio is not None else "-", target,
+                     "-" if met is None else ("yes" if met else "NO")))
+        return ratio
+
+    t_frame, f_map = median_of(tumblet, "frame_ms"), median_of(flip, "mapped_ms")
+    ratio = None if t_frame is None or not f_map else t_frame / f_map
+    row("start-up ms (tumblet first frame / flip mapped)", t_frame, f_map,
+        "<= 0.5 x peer", None if ratio is None else ratio <= TARGETS["startup"])
+    row("  start-up ms, window mapped (both)", median_of(tumblet, "mapped_ms"), f_map, "", None)
+    row("  start-up ms, first full picture (flip seeded)", t_frame, median_of(flip, "frame_ms"),
+        "", None)
+    row("  flip seeded: mapped ms", None, median_of(flip, "seeded_mapped_ms"), "", None)
+    t_rss, f_rss = median_of(tumblet, "rss_kib"), median_of(flip, "rss_kib")
+    to_mib = lambda v: None if v is None else v / 1024
+    row("RSS MiB at 1 s", to_mib(t_rss), to_mib(f_rss), "<= peer",
+        None if t_rss is None or f_rss is None else t_rss <= f_rss * TARGETS["rss"])
+    row("PSS MiB at 1 s", to_mib(median_of(tumblet, "pss_kib")),
+        to_mib(median_of(flip, "pss_kib")), "", None)
+    t_idle, f_idle = median_of(tumblet, "idle_ticks"), median_of(flip, "idle_ticks")
+    row("idle CPU ticks in %g s" % IDLE_SECONDS, t_idle, f_idle, "0 ticks",
+        None if t_idle is None else max(r["idle_ticks"] for r in tumblet) == 0, digits=0)
+    row("idle CPU seconds in %g s" % IDLE_SECONDS,
+        None if t_idle is None else t_idle / ticks_per_second,
+        None if f_idle is None else f_idle / ticks_per_second, "0", None, digits=3)
+    t_lat = median_of(tumblet, "latency_ms")
+    rows.append(("click to first pixel ms", fmt(t_lat, 2), "n/a", "-", "<= 33 ms",
+                 "-" if t_lat is None else ("yes" if t_lat <= TARGETS["latency_ms"] else "NO")))
+    for label, key in (("  first pixel of the turned cell ms", "turned_ms"),
+                       ("  first pixel of the clicked cell ms", "pressed_ms")):
+        rows.append((label, fmt(median_of(tumblet, key), 2), "n/a", "-", "", "-"))
+
+    header = ("metric (median of %d runs)" % runs, "tumblet", "flip", "ratio", "target", "met")
+    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
+    line = lambda r: "  ".join(c.ljust(w) if i == 0 else c.rjust(w)
+                               for i, (c, w) in enumerate(zip(r, widths)))
+    print(line(header))
+    print("  ".join("-" * w for w in widths))
+    for r in rows:
+        print(line(r))
+    every_click = [c["any"] for r in tumblet for c in r.get("clicks", [])]
+    if every_click:
+        print("clicks: %d of %d answered, first pixel min %.2f ms, median %.2f ms, max %.2f ms"
+              % (len(every_click), len(CLICK_CELLS) * runs, min(every_click),
+                 statistics.median(every_click), max(every_click)))
+    print("idle ticks per run: tumblet %s, flip %s (1 tick = %g s)"
+          % ([r["idle_ticks"] for r in tumblet], [r["idle_ticks"] for r in flip],
+             1 / ticks_per_second))
+    print("one Xvfb %dx%d, %s; tumblet's first frame = the new game's whole 6x6 board on screen"
+          " exactly; flip's full picture = its window equal to a settled shot of %s taken in a"
+          " warm-up run; flip's other numbers are from plain starts with no argument"
+          % (SCREEN[0], SCREEN[1], "openbox" if window_manager else "no window manager",
+             FLIP_SEEDED))
+
+
+def main():
+    parser = argparse.ArgumentParser(None, None, __doc__)
+    parser.add_argument("--runs", type=int, default=5, help="runs of each game (default 5)")
+    parser.add_argument("--build-dir", default=os.path.join(ROOT, "build-bench"))
+    parser.add_argument("--openbox", action="store_true",
+                        help="run both games under openbox instead of no window manager")
+    args = parser.parse_args()
+    if args.runs < 1:
+        parser.error("--runs must be at least 1")
+
+    atexit.register(cleanup)
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, on_signal)
+
+    install_packages(PACKAGES + (["openbox"] if args.openbox else []))
+    tumblet_binary = build_tumblet(args.build_dir)
+    x_libs = ["-lX11", "-lXtst"]
+    probe = build_helper(args.build_dir, "start_probe", x_libs)
+    clicker = build_helper(args.build_dir, "click_latency", x_libs)
+    flip_binary = find_flip()
+    board_file = os.path.join(args.build_dir, "bench-helpers", "new_board.rgb")
+    default_board_picture(board_file)
+    flip_file = os.path.join(args.build_dir, "bench-helpers", "flip_settled.rgb")
+
+    x = Xvfb(args.openbox)
+    ticks_per_second = os.sysconf("SC_CLK_TCK")
+    tumblet_match = (board_file, 0, MENU_BAR)
+
+    # Warm-up, not counted: fills the page cache and font caches for both, and takes the
+    # picture that flip's window settles on, to time its first full picture against. The
+    # first GTK program on a display also probes OpenGL (loading Mesa) and leaves the answer
+    # on the root window (GDK_VISUALS) for the ones after it; that first start is shown apart.
+    log("warm-up")
+    warm_notes = []
+    for name, command, match in (("tumblet", [tumblet_binary], tumblet_match),
+                                 ("flip", [flip_binary], None)):
+        x.pointer_away()
+        warm = Started(probe, command, ASSETS, x.env, match=match)
+        try:
+            frame = warm.frame_ms(10) if match else None
+            sleep_until(warm.start + MEMORY_AT)
+            rss = read_memory_kib(warm.pid)[0]
+        finally:
+            warm.stop()
+        if match and frame is None:
+            sys.exit("tumblet's new board never showed on screen; is the build broken?")
+        warm_notes.append("%s mapped %.1f ms%s, RSS %.1f MiB"
+                          % (name, warm.mapped_ms,
+                             ", first frame %.1f ms" % frame if frame else "", rss / 1024))
+    x.pointer_away()
+    warm = Started(probe, [flip_binary, FLIP_SEEDED], ASSETS, x.env, save=(flip_file, 3000))
+    saved = warm.wait("saved", 10)
+    warm.stop()
+    flip_match = (flip_file, 0, 0) if saved == flip_file else None
+    if not flip_match:
+        log("warning: no settled picture of flip; its full-picture time is left out")
+
+    tumblet, flip = [], []
+    for run in range(args.runs):
+        log("run %d of %d" % (run + 1, args.runs))
+        order = [("tumblet", tumblet), ("flip", flip)]
+        if run % 2:
+            order.reverse()  # neither always goes first, after the other's caches
+        for name, results in order:
+            if name == "tumblet":
+                results.append(measure("tumblet", probe, [tumblet_binary], ASSETS, x.env, x,
+                                       match=tumblet_match, clicker=clicker))
+            else:
+                results.append(measure("flip", probe, [flip_binary], ASSETS, x.env, x))
+                if flip_match:
+                    results[-1].update(first_picture("flip " + FLIP_SEEDED, probe,
+                                                     [flip_binary, FLIP_SEEDED], ASSETS, x.env,
+                                                     x, flip_match))
+    print()
+    print("python3 bench/compare_peer.py --runs %d   (peer: %s)" % (args.runs, flip_binary))
+    print_table(tumblet, flip, args.runs, args.openbox, ticks_per_second)
+    print("first starts on the fresh display (warm-up, not counted; flip's loads Mesa to probe"
+          " OpenGL once per display): " + "; ".join(warm_notes))
+
+
+if __name__ == "__main__":
+    main()
