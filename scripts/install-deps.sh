@@ -6,8 +6,13 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev
           fonts-dejavu-core)
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(googletest libgtest-dev libbenchmark-dev python3 xvfb xdotool imagemagick
-               x11-utils openbox wmctrl clang libclang-rt-14-dev clang-format)
+    packages+=(googletest libgtest-dev libbenchmark-dev python3
+               # the X and Wayland sessions the tests drive the game in
+               xvfb xdotool imagemagick x11-utils openbox wmctrl weston qt6-wayland
+               # the fuzzer and the sanitizers' runtime
+               clang libclang-rt-14-dev clang-format
+               # the desktop files, the manual page and the package
+               desktop-file-utils appstream lintian dpkg-dev file groff-base)
 fi
 
 missing=()

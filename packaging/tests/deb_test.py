@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""CPack makes the Debian package from the build tree, and lintian finds no error in it."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+BUILD = sys.argv[1]
+
+
+def run(args, **kwargs):
+    return subprocess.run(args, capture_output=True, text=True, **kwargs)
+
+
+class DebianPackage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.out = tempfile.mkdtemp(prefix="tumblet deb ")
+        made = run(["cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
+                    "-B", cls.out])
+        assert made.returncode == 0, made.stdout + made.stderr
+        arch = run(["dpkg", "--print-architecture"], check=True).stdout.strip()
+        cls.deb = os.path.join(cls.out, "tumblet_0.6a-1_%s.deb" % arch)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.out)
+
+    def field(self, name):
+        return run(["dpkg-deb", "--field", self.deb, name], check=True).stdout.strip()
+
+    def test_control_fields(self):
+        self.assertEqual(self.field("Section"), "games")
+        self.assertEqual(self.field("Version"), "0.6a-1")
+        # dpkg-shlibdeps worked out the libraries the game links.
+        depends = self.field("Depends")
+        for library in ("libqt6widgets6", "libqt6gui6", "libc6"):
+            self.assertIn(library, depends)
+
+    def test_installs_under_usr_with_a_stripped_program(self):
+        contents = run(["dpkg-deb", "--contents", self.deb], check=True).stdout
+        for path in ("./usr/bin/tumblet", "./usr/libexec/tumblet/tumblet",
+                     "./usr/share/games/tumblet/arrow.bmp"):
+            self.assertIn(" %s\n" % path, contents)
+        unpacked = os.path.join(self.out, "unpacked")
+        run(["dpkg-deb", "--extract", self.deb, unpacked], check=True)
+        kind = run(["file", "-b", os.path.join(unpacked, "usr/libexec/tumblet/tumblet")],
+                   check=True).stdout
+        self.assertIn("ELF", kind)
+        self.assertIn(", stripped", kind)
+
+    def test_lintian_finds_no_error(self):
+        checked = run(["lintian", "--fail-on", "error", "--display-info", self.deb])
+        print(checked.stdout + checked.stderr, file=sys.stderr)
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
