@@ -22,6 +22,8 @@ class GameOnX(GameCase):
         actions = self.x.run(["xprop", "-id", self.window, "_NET_WM_ALLOWED_ACTIONS"]).stdout
         self.assertIn(b"_NET_WM_ACTION_MINIMIZE", actions)
         self.assertNotIn(b"MAXIMIZE", actions)
+        icon = self.x.run(["xprop", "-id", self.window, "_NET_WM_ICON"]).stdout
+        self.assertIn(b"Icon (64 x 64)", icon, "the game's own icon, not the toolkit's")
 
     def test_a_close_request_ends_the_game_with_exit_code_0(self):
         self.x.wait_for(lambda: self.board()[0][0] == 0, 10)

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 #include <cstring>
 #include <thread>
 
@@ -77,6 +78,10 @@ void DrawSprite(int sprite, int x, int y) {
 void PresentScreen() {
     auto& state = State();
     if (state.screen == nullptr) return;
+    // Until the window system has put the window on screen there is nothing to show, and a
+    // pacing wait spent then would only hold back the first frame once it is.
+    const QWindow* surface = state.window->windowHandle();
+    if (surface == nullptr || !surface->isExposed()) return;
     WaitForPresentSlot();
     std::memcpy(state.presented.bits(), state.back_buffer.constBits(),
                 static_cast<std::size_t>(state.back_buffer.sizeInBytes()));

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
@@ -71,6 +72,14 @@ void PreferX11UnderWayland() {
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+QIcon AppIcon() {
+    QIcon icon;
+    for (const char* size : {"64x64", "256x256"}) {
+        icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(size, DesktopId));
+    }
+    return icon;
+}
+
 }  // namespace
 
 void InitPlatform() {
@@ -109,6 +118,7 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
     state.window = new qt::MainWindow();
     state.window->setWindowFlags(FlagsFor(style));
     state.window->setWindowTitle(QString::fromStdString(title));
+    state.window->setWindowIcon(AppIcon());
     state.window->setFixedSize(inner_width, inner_height);
     state.inner_width = inner_width;
     state.inner_height = inner_height;
