@@ -47,9 +47,11 @@ class BadEnvironment(unittest.TestCase):
 
     def reachable_by_anyone(self, binary, env):
         """A copy of the binary, and of a leak suppression file it is told to read, in a
-        folder any user may enter: the build tree may lie below folders closed to others."""
-        shelf = os.path.join(self.folder, "bin")
-        os.mkdir(shelf)
+        folder any user may enter: the build tree may lie below folders closed to others.
+        The folder's name has no blank, which the sanitizers' option lists cannot hold."""
+        shelf = tempfile.mkdtemp(prefix="tumblet-bin-")
+        os.chmod(shelf, 0o755)
+        self.addCleanup(shutil.rmtree, shelf, True)
         copy = shutil.copy(binary, shelf)
         env = dict(env)
         options = env.get("LSAN_OPTIONS", "")

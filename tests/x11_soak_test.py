@@ -27,6 +27,13 @@ def resident_kib(pid):
     raise RuntimeError("no VmRSS")
 
 
+def instrumented(pid):
+    """Whether the game runs under AddressSanitizer, whose quarantine of freed memory makes
+    resident size grow by design (its leak check at exit covers that build instead)."""
+    with open("/proc/%d/maps" % pid) as maps:
+        return "libasan" in maps.read()
+
+
 def won(board):
     return all(angle == 180 for column in board for angle in column)
 
@@ -94,7 +101,7 @@ class Soak(GameCase):
         ended_kib = resident_kib(self.game.pid)
         print("\nsoak: %d bursts, %d clicks, resident %d KiB after warm-up, %d KiB at the end"
               % (BURSTS, clicks, started_kib or 0, ended_kib), file=sys.stderr)
-        if started_kib:
+        if started_kib and not instrumented(self.game.pid):
             self.assertLessEqual(ended_kib, started_kib + 2048, "resident memory grew")
         self.xdotool("key", "ctrl+q")
         self.assertEqual(self.game.wait(10), 0)
