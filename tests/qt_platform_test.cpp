@@ -10,7 +10,10 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <chrono>
 #include <fstream>
@@ -380,6 +383,32 @@ TEST_F(QtPlatform, TheBoardMarkIsACheckMarkThatOnlyTheGameMoves) {
     PendingWithIds();
     platform::SetMenuItemChecked(20, false);
     platform::SetMenuItemChecked(17, true);
+}
+
+TEST_F(QtPlatform, TheMessageBoxIsModalWithItsTitleTextAndOneOkButton) {
+    QString title, text;
+    int buttons = -1;
+    bool modal = false;
+    QTimer::singleShot(50, [&] {
+        QMessageBox* box = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible()) {
+                box = found;
+            }
+        }
+        if (box == nullptr) return;  // no box came up: the test fails on its timeout
+        title = box->windowTitle();
+        text = box->text();
+        buttons = static_cast<int>(box->buttons().size());
+        modal = box->isModal();
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform::ShowMessageBox("Error", "Can't open Screen");  // returns once OK is pressed
+    EXPECT_EQ(title, "Error");
+    EXPECT_EQ(text, "Can't open Screen");
+    EXPECT_EQ(buttons, 1);
+    EXPECT_TRUE(modal);
+    PendingMessages();
 }
 
 QString AccessibleText(QObject* object, QAccessible::Text which) {
