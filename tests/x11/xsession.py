@@ -14,7 +14,8 @@ CELL = 32
 
 def read_bmp24(path):
     """Rows of (r, g, b) from a bottom-up 24-bit bitmap, as the project's images are."""
-    data = open(path, "rb").read()
+    with open(path, "rb") as image:
+        data = image.read()
     offset = int.from_bytes(data[10:14], "little")
     width = int.from_bytes(data[18:22], "little", signed=True)
     height = int.from_bytes(data[22:26], "little", signed=True)
