@@ -24,7 +24,14 @@ done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 as_root=()
-[[ $(id -u) -ne 0 ]] && as_root=(sudo)
+if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null; then
+        echo "Missing packages: ${missing[*]}; install them as root (apt-get install ...)," \
+             "or install sudo, then run this again." >&2
+        exit 1
+    fi
+    as_root=(sudo)
+fi
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \

@@ -20,6 +20,8 @@ echo "== tests under sanitizers"
 export ASAN_OPTIONS=abort_on_error=0:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+# The normal build already soaked the full length; here the point is what the sanitizers see.
+export TUMBLET_SOAK_BURSTS=${TUMBLET_SOAK_BURSTS:-40}
 run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTUMBLET_SANITIZE=ON -DTUMBLET_BENCH=OFF
 echo "== image decoder under the fuzzer"
 "$root/fuzz/run.sh" "${TUMBLET_FUZZ_SECONDS:-60}"

@@ -72,6 +72,7 @@ class QtPlatform : public ::testing::Test {
         const auto window = platform::OpenMainWindow(292, 212, platform::VisibleStyle, "test");
         ASSERT_NE(window, 0u);
         ASSERT_NE(platform::OpenDrawingScreen(window, 0, platform::MenuBarHeight(), 192, 212), 0);
+        initial_buffer_ = BackBufferImage().copy();
         shell::BuildMenus();
         shell::BuildSidePanel();
         shell::DescribeWindow();
@@ -81,13 +82,14 @@ class QtPlatform : public ::testing::Test {
         PendingMessages();
     }
     void SetUp() override { PendingMessages(); }
+    static inline QImage initial_buffer_;
 };
 
 TEST_F(QtPlatform, TheBackBufferStartsBlackAtItsFullSize) {
-    // Runs first, before anything is drawn.
-    ASSERT_EQ(BackBufferImage().size(), QSize(192, 212));
-    for (int y = 0; y < 212; y += 7)
-        for (int x = 0; x < 192; x += 7) ASSERT_EQ(Pixel(x, y), 0xFF000000u);
+    EXPECT_EQ(initial_buffer_.size(), QSize(192, 212));
+    QImage black(192, 212, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    EXPECT_EQ(initial_buffer_, black);
 }
 
 TEST_F(QtPlatform, SolvedCellsUseTheGreenImagesAndOthersTheRed) {
@@ -149,6 +151,9 @@ TEST_F(QtPlatform, OnlyAPresentShowsTheBackBufferAndTheWindowShowsItUnscaled) {
     platform::PresentScreen();
     display::DrawCellAt(0, 0, 180, true);
     EXPECT_NE(PresentedImage().pixel(1, 1), BackBufferImage().pixel(1, 1));
+    // A repaint the system asks for meanwhile still shows the presented picture.
+    const QImage repainted = platform::qt::MainWindowWidget()->grab().toImage();
+    EXPECT_EQ(repainted.pixel(Inner(1, 1)), PresentedImage().pixel(1, 1));
     platform::PresentScreen();
     EXPECT_EQ(PresentedImage(), BackBufferImage());
     const QImage shown = platform::qt::MainWindowWidget()->grab().toImage();
@@ -157,15 +162,14 @@ TEST_F(QtPlatform, OnlyAPresentShowsTheBackBufferAndTheWindowShowsItUnscaled) {
 }
 
 TEST_F(QtPlatform, PresentsAreNeverCloserThanASixtyFirstOfASecond) {
-    using Clock = std::chrono::steady_clock;
+    // The limit is on the pacing waits: each ends more than 1/61 s after the one before.
     platform::PresentScreen();
-    Clock::time_point previous = Clock::now();
+    auto previous = platform::qt::State().last_present;
     for (int i = 0; i < 5; ++i) {
         platform::PresentScreen();
-        const Clock::time_point now = Clock::now();
-        EXPECT_GT(now - previous,
-                  std::chrono::nanoseconds(1'000'000'000 / 61) - std::chrono::microseconds(200));
-        previous = now;
+        const auto ended = platform::qt::State().last_present;
+        EXPECT_GT(ended - previous, std::chrono::nanoseconds(1'000'000'000 / 61));
+        previous = ended;
     }
 }
 

@@ -165,23 +165,28 @@ TEST_F(Shell, TheAboutBoxSwallowsTheNextPressEvenAfterANewGame) {
 }
 
 TEST_F(Shell, AfterAWinPressesOnTheBoardDoNothingUntilANewGame) {
-    // Level 1 on Default never wins, so set the board up one move short of the win.
-    State().events = {{platform::MenuEvent, 11}};
-    Run({{platform::LeftButtonDown, 0, 40, 40}});
-    game::GameWon = 1;
-    const int moves = game::MoveCount;
-    platform::fake::Reset();
-    State().events = {};
-    // A won game survives only within one run, so drive the passes directly.
-    State().events = {{platform::LeftButtonDown, 0, 40, 40},
+    // One move short of the win: every cell down but (0,1), which points right.
+    tumblet_test::SetBoard(std::vector<std::string>(6, "DDDDDD"));
+    game::Board[0][1] = 90;
+    game::Level = 1;
+    State().events = {{platform::LeftButtonDown, 0, 10, 10},    // (0,0) turns (0,1): won
+                      {platform::LeftButtonDown, 0, 10, 10},    // ignored
+                      {platform::LeftButtonDown, 0, 100, 150},  // ignored
                       {platform::GadgetEvent, 35},
-                      {platform::LeftButtonDown, 0, 40, 40}};
+                      {platform::LeftButtonDown, 0, 10, 10}};
     shell::RunOnePass();
-    EXPECT_EQ(game::MoveCount, moves);
+    EXPECT_EQ(game::GameWon, 1);
+    EXPECT_EQ(game::MoveCount, 1);
+    EXPECT_EQ(CountCalls("DrawTextString"), 1) << "the win is announced once";
     shell::RunOnePass();
-    EXPECT_EQ(game::GameWon, 0);
     shell::RunOnePass();
     EXPECT_EQ(game::MoveCount, 1);
+    EXPECT_EQ(game::Board[0][0], 180);
+    shell::RunOnePass();
+    EXPECT_EQ(game::GameWon, 0);
+    EXPECT_EQ(game::MoveCount, 0);
+    shell::RunOnePass();
+    EXPECT_EQ(game::MoveCount, 1) << "a new game plays again";
 }
 
 TEST_F(Shell, QuitAndCloseEndAtOnceWithoutTheCommonTail) {

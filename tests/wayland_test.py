@@ -57,16 +57,18 @@ class WaylandSession(unittest.TestCase):
             game.stderr.close()
 
     def test_a_chosen_platform_is_kept(self):
-        env = dict(self.x.env, QT_QPA_PLATFORM="wayland")
+        # The client library's protocol log shows the game talking to the compositor itself.
+        env = dict(self.x.env, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
         game = subprocess.Popen([BINARY], cwd=ASSETS, env=env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+                                stderr=subprocess.PIPE)
         try:
             time.sleep(2)
             self.assertIsNone(game.poll(), "runs on Wayland itself")
             self.assertIsNone(self.x.find_window(), "and shows nothing on X")
         finally:
             game.kill()
-            game.wait()
+            log = game.communicate()[1].decode(errors="replace")
+        self.assertIn("xdg_toplevel", log, "a window of its own on the compositor")
 
 
 if __name__ == "__main__":

@@ -11,10 +11,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
-from xsession import ASSET_NAMES, MENU_BAR, XSession  # noqa: E402
+from xsession import ASSET_NAMES, MENU_BAR, XSession, read_bmp24  # noqa: E402
 
 BINARY, ASSETS = sys.argv[1], sys.argv[2]
-RED_FACE_SPOT = (2, 2)  # a pixel of the cell face that no arrow covers
+FACE_SPOT = (2, 2)  # a pixel of the cell face that no arrow covers
 
 
 def resident_kib(pid):
@@ -62,7 +62,8 @@ class BadEnvironment(unittest.TestCase):
         return copy, env
 
     def play_and_quit(self, as_user=None):
-        """Starts the game here, clicks a cell, quits; gives the face pixel it showed."""
+        """Starts the game here, clicks a cell, quits; gives the pixel it showed at the spot
+        (the top-left cell's face unless the test set another)."""
         command, env = [BINARY], self.x.env
         if as_user:
             user = pwd.getpwnam(as_user)
@@ -78,7 +79,8 @@ class BadEnvironment(unittest.TestCase):
             self.assertLess(resident_kib(game.pid), 200 * 1024, "nothing huge was read")
             self.x.run(["xdotool", "windowactivate", "--sync", window])
             time.sleep(0.5)
-            face = self.x.grab(window).pixel(RED_FACE_SPOT[0], MENU_BAR + RED_FACE_SPOT[1])
+            spot = getattr(self, "spot", FACE_SPOT)
+            face = self.x.grab(window).pixel(spot[0], MENU_BAR + spot[1])
             self.x.click_inner(window, 40, 100, settle=0.05)
             time.sleep(0.5)
             self.assertIsNone(game.poll(), "still running after a click")
@@ -92,6 +94,22 @@ class BadEnvironment(unittest.TestCase):
 
     def test_the_normal_folder_shows_the_red_face(self):
         self.assertNotEqual(self.play_and_quit(), (0, 0, 0))
+
+    def test_without_the_arrow_image_red_cells_show_their_face_alone(self):
+        os.remove(os.path.join(self.folder, "arrow.bmp"))
+        self.spot = (16, 10)  # inside the arrow's head, were it drawn
+        face = read_bmp24(os.path.join(ASSETS, "backr.bmp"))[10][16]
+        self.assertEqual(self.play_and_quit(), face)
+
+    def test_without_a_display_the_error_is_reported_and_the_exit_code_is_0(self):
+        for display in ({}, {"DISPLAY": ":9999"}):
+            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+            env.pop("QT_QPA_PLATFORM", None)
+            env.update(display)
+            done = subprocess.run([BINARY], cwd=self.folder, env=env, capture_output=True,
+                                  timeout=30)
+            self.assertEqual(done.returncode, 0, done.stderr.decode()[-2000:])
+            self.assertIn(b"Error: Can't open DirectX 7 or later", done.stderr)
 
     def test_no_image_files_at_all(self):
         for name in ASSET_NAMES:

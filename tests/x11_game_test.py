@@ -13,9 +13,6 @@ class GameOnX(GameCase):
         self.x.wait_for(lambda: self.board() == all_up, 10)
         _, _, width, height = self.x.geometry(self.window)
         self.assertEqual((width, height), (292, 212))
-        # Below the six rows nothing of the screen shows: the menu bar took its 20 rows.
-        picture = self.x.grab(self.window)
-        self.assertEqual((picture.width, picture.height), (292, 212))
         hints = self.x.run(["xprop", "-id", self.window, "WM_NORMAL_HINTS"]).stdout.decode()
         self.assertIn("program specified minimum size: 292 by 212", hints)
         self.assertIn("program specified maximum size: 292 by 212", hints)

@@ -87,11 +87,15 @@ class MenusOnX(GameCase):
         self.open_menu(FILE_MENU, "Down", "Down", "Return")
         self.assertEqual(self.game.wait(10), 0)
 
-    def test_control_n_deals_a_new_game(self):
+    def test_control_n_deals_a_new_game_and_other_modifiers_do_not(self):
         self.x.click_inner(self.window, 20, 100, settle=0.05)
         board = default_board()
         play(board, 1, 0, 3)
         self.assertBoard(board)
+        for keys in ("ctrl+shift+n", "alt+n", "n"):
+            self.x.run(["xdotool", "key", keys])
+        time.sleep(0.5)
+        self.assertEqual(self.board(), board)
         self.x.run(["xdotool", "key", "ctrl+n"])
         self.assertBoard(default_board())
 

@@ -74,8 +74,11 @@ class PlayOnX(unittest.TestCase):
 
     def test_a_double_click_plays_one_turn(self):
         board = default_board()
-        self.click_cell(3, 3, settle=0.05)
-        self.x.run(["xdotool", "click", "1"])  # at once: the second press of a double click
+        left, top, _, _ = self.x.geometry(self.window)
+        self.x.run(["xdotool", "mousemove", str(left + CELL * 3 + 12), str(top + 20 + CELL * 3 + 20)])
+        time.sleep(APART)
+        # Two presses 60 ms apart, sent by one process so nothing can hold them further apart.
+        self.x.run(["xdotool", "click", "--repeat", "2", "--delay", "60", "1"])
         play(board, 1, 3, 3)
         time.sleep(0.8)
         self.assertBoard(board)

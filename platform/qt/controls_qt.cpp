@@ -62,6 +62,8 @@ int CreateMenuBar() {
     auto& state = State();
     if (state.window == nullptr || state.menu_bar != nullptr) return 0;
     state.menu_bar = new QMenuBar(state.window);
+    // A desktop's global menu would take the bar out of the window and leave its rows empty.
+    state.menu_bar->setNativeMenuBar(false);
     state.menu_bar->setGeometry(0, 0, state.inner_width, qt::MenuBarPixels);
     state.menu_bar->setFixedHeight(qt::MenuBarPixels);
     state.menu_bar->show();
@@ -129,6 +131,7 @@ void AddShortcut(std::uint32_t combination, int id) {
 }
 
 void AddGroupFrame(int id, int x, int y, int width, int height, const std::string& text) {
+    if (State().window == nullptr) return;
     auto* frame = new QGroupBox(Text(text), State().window);
     frame->setStyleSheet(PanelStyle);
     MakeScenery(frame);
@@ -136,6 +139,7 @@ void AddGroupFrame(int id, int x, int y, int width, int height, const std::strin
 }
 
 void AddTextLabel(int id, int x, int y, int width, int height, const std::string& text) {
+    if (State().window == nullptr) return;
     auto* label = new QLabel(Text(text), State().window);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     MakeScenery(label);

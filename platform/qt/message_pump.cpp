@@ -78,11 +78,10 @@ void MessagePump::PushMouse(const QMouseEvent& event) {
         case QEvent::MouseButtonDblClick:
             // Qt reports the second press of a double click as a press followed at once by
             // this; the two are one message of the window system, and it is not a fresh press.
+            // On the menu bar the press keeps its own code.
             if (!queue_.empty() && queue_.back().code == LeftButtonDown &&
                 button == Qt::LeftButton) {
                 queue_.back().code = LeftButtonDoubleClick;
-            } else if (button == Qt::LeftButton) {
-                Push(LeftButtonDoubleClick);
             }
             return;
         default:

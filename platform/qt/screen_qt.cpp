@@ -78,13 +78,15 @@ void DrawSprite(int sprite, int x, int y) {
 void PresentScreen() {
     auto& state = State();
     if (state.screen == nullptr) return;
-    // Until the window system has put the window on screen there is nothing to show, and a
-    // pacing wait spent then would only hold back the first frame once it is.
+    // Until the window system has put the window on screen nothing can be shown, and a pacing
+    // wait spent then would only hold back the first frame once it can. The picture is kept
+    // all the same, for the repaint that comes when the window shows.
     const QWindow* surface = state.window->windowHandle();
-    if (surface == nullptr || !surface->isExposed()) return;
-    WaitForPresentSlot();
+    const bool shown = surface != nullptr && surface->isExposed();
+    if (shown) WaitForPresentSlot();
     std::memcpy(state.presented.bits(), state.back_buffer.constBits(),
                 static_cast<std::size_t>(state.back_buffer.sizeInBytes()));
+    if (!shown) return;
     state.screen->repaint();
     qt::SyncWithDisplay();
 }

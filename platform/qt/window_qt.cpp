@@ -1,4 +1,6 @@
 // The window, cursor, message box and shutdown operations on Qt Widgets.
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -9,9 +11,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
@@ -80,12 +84,28 @@ QIcon AppIcon() {
     return icon;
 }
 
+// Qt ends the process with an abort when its platform cannot connect, so that is checked first:
+// without a display the game reports its start-up failure and ends with exit code 0 instead.
+bool DisplayReachable() {
+    const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0);
+    const bool x11 = chosen == QLatin1String("xcb") ||
+                     (chosen.isEmpty() && !qEnvironmentVariableIsEmpty("DISPLAY"));
+    if (x11) {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        const bool connected = xcb_connection_has_error(connection) == 0;
+        xcb_disconnect(connection);
+        return connected;
+    }
+    return !chosen.isEmpty() || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 void InitPlatform() {
     if (State().app) return;
     UseWholeScaleFactors();
     PreferX11UnderWayland();
+    if (!DisplayReachable()) return;
     State().app = std::make_unique<QApplication>(app_argc, app_argv);
     QGuiApplication::setDesktopFileName(DesktopId);
     qt::InstallMenuItemAccessibility();
@@ -165,6 +185,10 @@ int CursorY() {
 }
 
 void ShowMessageBox(const std::string& title, const std::string& text) {
+    if (!State().app) {  // no display to show a box on: the terminal is all there is
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+        return;
+    }
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
                     QString::fromStdString(text), QMessageBox::Ok, State().window);
     box.exec();
@@ -184,8 +208,9 @@ void ReleasePlatform() {
     auto& state = State();
     state.sprites.Clear();
     state.pass.reset();
-    delete state.window;  // takes the drawing screen, menus, shortcuts and controls with it
-    state.window = nullptr;
+    if (state.app) state.app->removeEventFilter(&state.pump);
+    // Takes the drawing screen, menus, shortcuts and controls with it.
+    delete std::exchange(state.window, nullptr);
     state.screen = nullptr;
     state.menu_bar = nullptr;
     state.current_menu = nullptr;
