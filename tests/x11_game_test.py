@@ -22,6 +22,16 @@ class GameOnX(GameCase):
         icon = self.x.run(["xprop", "-id", self.window, "_NET_WM_ICON"]).stdout
         self.assertIn(b"Icon (64 x 64)", icon, "the game's own icon, not the toolkit's")
 
+    def test_the_window_with_its_frame_opens_centred(self):
+        left, top, width, height = self.x.geometry(self.window)
+        extents = self.x.run(["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"]).stdout
+        frame_left, frame_right, frame_top, frame_bottom = (
+            int(n) for n in extents.decode().split("=")[1].split(","))
+        outer_width = width + frame_left + frame_right
+        outer_height = height + frame_top + frame_bottom
+        self.assertEqual((left - frame_left, top - frame_top),
+                         (1024 // 2 - outer_width // 2, 768 // 2 - outer_height // 2))
+
     def test_a_close_request_ends_the_game_with_exit_code_0(self):
         self.x.wait_for(lambda: self.board()[0][0] == 0, 10)
         self.x.run(["wmctrl", "-c", "Tumblet v0.6a"])

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <QImage>
+#include <QMargins>
 #include <QObject>
 #include <QWidget>
 #include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/sprite_table.h"
@@ -98,6 +100,9 @@ void InstallMenuItemAccessibility();
 
 // The back buffer as raw pixels for the sprite and rotor copies.
 PixelView BackBufferView();
+
+// The frame the window manager will put round the not yet mapped window, where it says so.
+std::optional<QMargins> RequestFrameExtents(QWidget* window);
 
 // Waits for the window system to have handled every request sent so far.
 void SyncWithDisplay();

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -40,8 +41,8 @@ Qt::WindowFlags FlagsFor(std::uint32_t style) {
     return flags;
 }
 
-// Half the display less half the window, each rounded down; a window larger than the
-// display counts as the display's size there, so that it starts at the display's edge.
+// Half the display less half the window with its frame, each rounded down; a window larger
+// than the display counts as the display's size there, so that it starts at the display's edge.
 QPoint CentredOrigin(QSize window) {
     const QRect display = QGuiApplication::primaryScreen()->geometry();
     const int w = std::min(window.width(), display.width());
@@ -142,7 +143,15 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
     state.window->setFixedSize(inner_width, inner_height);
     state.inner_width = inner_width;
     state.inner_height = inner_height;
-    if (style & CentredStyle) state.window->move(CentredOrigin(state.window->size()));
+    if (style & CentredStyle) {
+        // The frame's top-left goes to the computed point. The window is placed by its inner
+        // area, so the frame's left and top widths come on top; without word from the window
+        // manager the frame counts as nothing.
+        state.window->createWinId();
+        const QMargins frame = qt::RequestFrameExtents(state.window).value_or(QMargins());
+        const QPoint origin = CentredOrigin(state.window->size().grownBy(frame));
+        state.window->windowHandle()->setPosition(origin + QPoint(frame.left(), frame.top()));
+    }
     if (style & VisibleStyle) state.window->show();
     return reinterpret_cast<WindowHandle>(state.window);
 }
