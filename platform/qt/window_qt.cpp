@@ -107,6 +107,8 @@ void InitPlatform() {
     UseWholeScaleFactors();
     PreferX11UnderWayland();
     if (!DisplayReachable()) return;
+    // The menu bar stays in the window: a desktop's global menu would leave its rows empty.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     State().app = std::make_unique<QApplication>(app_argc, app_argv);
     QGuiApplication::setDesktopFileName(DesktopId);
     qt::InstallMenuItemAccessibility();
