@@ -6,10 +6,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
 from rules import default_board, play  # noqa: E402
-from game_case import GameCase, main  # noqa: E402
+from game_case import FILE_MENU, HELP_MENU, SETTINGS_MENU, GameCase, main  # noqa: E402
 from xsession import MENU_BAR  # noqa: E402
-# Menu titles as the default font lays them out, in window coordinates.
-FILE_MENU, SETTINGS_MENU, HELP_MENU = (20, 10), (70, 10), (122, 10)
 LABEL_BOX = (222, 15, 40, 20)
 
 # The twelve boards in menu order, rows from the top: X solved (down), dot up.
@@ -37,15 +35,6 @@ class MenusOnX(GameCase):
     def setUp(self):
         super().setUp()
         self.assertBoard(default_board())
-
-    def open_menu(self, title, *keys):
-        left, top, _, _ = self.x.geometry(self.window)
-        self.x.run(["xdotool", "mousemove", str(left + title[0]), str(top + title[1])])
-        self.x.run(["xdotool", "click", "1"])
-        time.sleep(0.3)
-        for key in keys:
-            self.x.run(["xdotool", "key", key])
-            time.sleep(0.1)
 
     def label(self):
         x, y, w, h = LABEL_BOX

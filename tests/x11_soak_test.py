@@ -9,8 +9,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
 from rules import default_board, play  # noqa: E402
-from x11_menus_test import BOARDS, FILE_MENU, HELP_MENU, SETTINGS_MENU, as_angles  # noqa: E402
-from game_case import GameCase, main  # noqa: E402
+from game_case import FILE_MENU, HELP_MENU, SETTINGS_MENU, GameCase, main  # noqa: E402
+from x11_menus_test import BOARDS, as_angles  # noqa: E402
 from xsession import CELL, MENU_BAR  # noqa: E402
 BURSTS = int(os.environ.get("TUMBLET_SOAK_BURSTS", "120"))
 SEED = int(os.environ.get("TUMBLET_SOAK_SEED", "2026"))
@@ -50,11 +50,6 @@ class Soak(GameCase):
         """Screen position of inner-area coordinates below the menu bar."""
         return self.left + x, self.top + MENU_BAR + y
 
-    def menu(self, title, *keys):
-        self.xdotool("mousemove", self.left + title[0], self.top + title[1], "click", 1)
-        time.sleep(0.25)
-        self.xdotool("key", "--delay", 60, *keys)
-
     def test_a_long_session_plays_by_the_rules_without_growing(self):
         rng = random.Random(SEED)
         layout, level, about, box_shown = 0, 1, False, False
@@ -71,10 +66,10 @@ class Soak(GameCase):
                 about, box_shown, board = False, False, as_angles(BOARDS[layout])
             elif action < 0.14:
                 layout = rng.randrange(12)
-                self.menu(SETTINGS_MENU, "Down", "Right", *(["Down"] * layout), "Return")
+                self.open_menu(SETTINGS_MENU, "Down", "Right", *(["Down"] * layout), "Return")
                 board, box_shown = as_angles(BOARDS[layout]), False
             elif action < 0.18:
-                self.menu(HELP_MENU, "Down", "Return")
+                self.open_menu(HELP_MENU, "Down", "Return")
                 about = box_shown = True
                 time.sleep(0.3)
             elif action < 0.22:
@@ -125,7 +120,7 @@ class Soak(GameCase):
     def test_the_quit_item_ends_the_game_after_play(self):
         self.xdotool("mousemove", *self.at(40, 100), "click", 1)
         time.sleep(0.5)
-        self.menu(FILE_MENU, "Down", "Down", "Return")
+        self.open_menu(FILE_MENU, "Down", "Down", "Return")
         self.assertEqual(self.game.wait(10), 0)
 
 

@@ -1,8 +1,12 @@
 """A test case with the real game started afresh under its own X server and window manager."""
 import sys
+import time
 import unittest
 
 from xsession import CellLooks, XSession, read_board
+
+# Menu titles as the default font lays them out, in window coordinates.
+FILE_MENU, SETTINGS_MENU, HELP_MENU = (20, 10), (70, 10), (122, 10)
 
 
 class GameCase(unittest.TestCase):
@@ -24,6 +28,22 @@ class GameCase(unittest.TestCase):
 
     def board(self):
         return read_board(self.looks, self.x.grab(self.window))
+
+    def popups(self):
+        """The game's menus that are open: windows of its class besides the main one."""
+        found = self.x.run(["xdotool", "search", "--onlyvisible", "--class", "tumblet"],
+                           check=False).stdout.split()
+        return len(found) - 1
+
+    def open_menu(self, title, *keys):
+        """Opens a menu by a click on its title, once it shows, goes through it by keys."""
+        left, top, _, _ = self.x.geometry(self.window)
+        before = self.popups()
+        self.x.run(["xdotool", "mousemove", str(left + title[0]), str(top + title[1]),
+                    "click", "1"])
+        self.x.wait_for(lambda: self.popups() > before, 5)
+        time.sleep(0.05)
+        self.x.run(["xdotool", "key", "--delay", "60"] + list(keys))
 
     def assertBoard(self, expected, seconds=10):
         try:
