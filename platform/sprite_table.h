@@ -26,7 +26,6 @@ class SpriteTable {
     void DrawSprite(PixelView dst, int sprite, int x, int y) const;
     void Clear();
 
-    bool HasSprite(int sprite) const { return Sprite(sprite) != nullptr; }
     bool HasRotor(int rotor) const;
 
   private:

@@ -116,7 +116,6 @@ void AddRadioButton(int id, int x, int y, int width, int height, const std::stri
 }
 void SetRadioChecked(int id, bool on) {
     Record("SetRadioChecked", id, on);
-    S().checked_radios[id] = on;
 }
 void SetControlText(int id, const std::string& text) {
     Record("SetControlText", id, text);

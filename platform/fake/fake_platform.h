@@ -36,7 +36,6 @@ struct FakeState {
     int item_id = 0;
     std::map<int, bool> checked_items;
     std::map<int, std::string> control_texts;
-    std::map<int, bool> checked_radios;
 };
 
 FakeState& State();
