@@ -11,15 +11,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
-from xsession import ASSET_NAMES, MENU_BAR, XSession, read_bmp24  # noqa: E402
+from xsession import ASSET_NAMES, MENU_BAR, XSession, read_bmp24, resident_kib  # noqa: E402
 
 BINARY, ASSETS = sys.argv[1], sys.argv[2]
 FACE_SPOT = (2, 2)  # a pixel of the cell face that no arrow covers
-
-
-def resident_kib(pid):
-    with open("/proc/%d/status" % pid) as status:
-        return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
 
 
 class BadEnvironment(unittest.TestCase):

@@ -11,20 +11,13 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11
 from rules import default_board, play  # noqa: E402
 from game_case import FILE_MENU, HELP_MENU, SETTINGS_MENU, GameCase, main  # noqa: E402
 from x11_menus_test import BOARDS, as_angles  # noqa: E402
-from xsession import CELL, MENU_BAR  # noqa: E402
+from xsession import CELL, MENU_BAR, resident_kib  # noqa: E402
 BURSTS = int(os.environ.get("TUMBLET_SOAK_BURSTS", "120"))
 SEED = int(os.environ.get("TUMBLET_SOAK_SEED", "2026"))
 LEVEL_Y = [65 + 15 * k for k in range(8)]
 # Presses in one cell this far apart never pair into a double click, however fast.
 SPOTS = [(4, 4), (16, 16), (27, 27), (27, 4), (4, 27)]
 
-
-def resident_kib(pid):
-    with open("/proc/%d/status" % pid) as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise RuntimeError("no VmRSS")
 
 
 def instrumented(pid):

@@ -62,8 +62,6 @@ int CreateMenuBar() {
     auto& state = State();
     if (state.window == nullptr || state.menu_bar != nullptr) return 0;
     state.menu_bar = new QMenuBar(state.window);
-    // A desktop's global menu would take the bar out of the window and leave its rows empty.
-    state.menu_bar->setNativeMenuBar(false);
     state.menu_bar->setGeometry(0, 0, state.inner_width, qt::MenuBarPixels);
     state.menu_bar->setFixedHeight(qt::MenuBarPixels);
     state.menu_bar->show();

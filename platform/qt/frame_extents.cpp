@@ -1,7 +1,6 @@
 // Asks the window manager, before the window is mapped, how wide the frame it adds will be.
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
@@ -50,8 +49,7 @@ bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t featur
 }  // namespace
 
 std::optional<QMargins> RequestFrameExtents(QWidget* window) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = State().x11;
     if (connection == nullptr) return std::nullopt;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");

@@ -20,6 +20,7 @@ class QApplication;
 class QMenu;
 class QMenuBar;
 class QPainter;
+struct xcb_connection_t;
 
 namespace platform::qt {
 
@@ -67,6 +68,7 @@ class MessagePump : public QObject {
 
 struct PlatformState {
     std::unique_ptr<QApplication> app;
+    xcb_connection_t* x11 = nullptr;  // Qt's own connection when it runs on X, else none
     MainWindow* window = nullptr;
     ScreenWidget* screen = nullptr;
     QMenuBar* menu_bar = nullptr;

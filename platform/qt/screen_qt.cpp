@@ -111,9 +111,7 @@ PixelView BackBufferView() {
 }
 
 void SyncWithDisplay() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = State().x11;
     if (connection == nullptr) return;
     // A reply can only come back once the server has handled the picture sent before it.
     free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));

@@ -110,6 +110,9 @@ void InitPlatform() {
     // The menu bar stays in the window: a desktop's global menu would leave its rows empty.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     State().app = std::make_unique<QApplication>(app_argc, app_argv);
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        State().x11 = x11->connection();
+    }
     QGuiApplication::setDesktopFileName(DesktopId);
     qt::InstallMenuItemAccessibility();
     State().app->installEventFilter(&State().pump);
@@ -232,6 +235,7 @@ void ReleasePlatform() {
     state.attached_menu_height = 0;
     state.back_buffer = QImage();
     state.presented = QImage();
+    state.x11 = nullptr;
     state.app.reset();
 }
 

@@ -12,6 +12,12 @@ MENU_BAR = 20
 CELL = 32
 
 
+def resident_kib(pid):
+    """The process's resident size in KiB."""
+    with open("/proc/%d/status" % pid) as status:
+        return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
+
+
 def read_bmp24(path):
     """Rows of (r, g, b) from a bottom-up 24-bit bitmap, as the project's images are."""
     with open(path, "rb") as image:
