@@ -1,27 +1,74 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: a normal build, then one under AddressSanitizer,
-# LeakSanitizer and UndefinedBehaviorSanitizer. The X tests start their own Xvfb.
+# Builds everything and runs every test: a normal build with g++, a second one with clang++
+# under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzz run
+# of the image decoder. Warnings are errors in both builds. Once built, the two suites and the
+# fuzzer run side by side; the X tests start their own Xvfb each, so they run in parallel too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --test
 jobs=$(nproc)
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 
-run_suite() {
+configure_and_build() {
     local dir=$1
     shift
-    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake -S "$root" -B "$dir" -G Ninja -DTUMBLET_WERROR=ON "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
+echo "== build with g++"
+configure_and_build "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++
+echo "== build with clang++ under the sanitizers"
+configure_and_build "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="${TUMBLET_SANITIZE_CXX:-g++}" \
+    -DTUMBLET_SANITIZE=ON -DTUMBLET_BENCH=OFF
+
+echo "== tests, tests under the sanitizers and the fuzzer, side by side"
+(
+    ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
+) >"$logs/tests.log" 2>&1 &
+normal=$!
+(
+    export ASAN_OPTIONS=abort_on_error=0:detect_leaks=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+    # The normal build already soaked the full length; here the point is what the sanitizers see.
+    export TUMBLET_SOAK_BURSTS=${TUMBLET_SOAK_BURSTS:-40}
+    ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
+) >"$logs/sanitize.log" 2>&1 &
+sanitize=$!
+"$root/fuzz/run.sh" "${TUMBLET_FUZZ_SECONDS:-60}" >"$logs/fuzz.log" 2>&1 &
+fuzz=$!
+
+status=0
+wait "$normal" || status=1
 echo "== tests"
-run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cat "$logs/tests.log"
+wait "$sanitize" || status=1
 echo "== tests under sanitizers"
-export ASAN_OPTIONS=abort_on_error=0:detect_leaks=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-# The normal build already soaked the full length; here the point is what the sanitizers see.
-export TUMBLET_SOAK_BURSTS=${TUMBLET_SOAK_BURSTS:-40}
-run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTUMBLET_SANITIZE=ON -DTUMBLET_BENCH=OFF
+cat "$logs/sanitize.log"
+wait "$fuzz" || status=1
 echo "== image decoder under the fuzzer"
-"$root/fuzz/run.sh" "${TUMBLET_FUZZ_SECONDS:-60}"
+cat "$logs/fuzz.log"
+
+# One closing line over everything that ran.
+passed=0
+failed=0
+for log in "$logs/tests.log" "$logs/sanitize.log"; do
+    line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+    if [[ -z "$line" ]]; then
+        failed=$((failed + 1))  # the suite did not get as far as its summary
+        continue
+    fi
+    read -r bad total <<<"$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/' <<<"$line")"
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+done
+if grep -q 'findings=0 (libFuzzer exit 0)' "$logs/fuzz.log"; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+fi
+if [[ $failed -gt 0 ]]; then status=1; fi
+echo "$passed passed, $failed failed"
+exit "$status"

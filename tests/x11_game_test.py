@@ -5,26 +5,28 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
 from game_case import GameCase, main  # noqa: E402
+from rules import default_board  # noqa: E402
 
 
 class GameOnX(GameCase):
     def test_shows_the_default_board_in_a_fixed_window(self):
-        all_up = [[0] * 6 for _ in range(6)]
-        self.x.wait_for(lambda: self.board() == all_up, 10)
-        _, _, width, height = self.x.geometry(self.window)
+        self.assertBoard(default_board())
+        window = self.game.window
+        _, _, width, height = self.x.geometry(window)
         self.assertEqual((width, height), (292, 212))
-        hints = self.x.run(["xprop", "-id", self.window, "WM_NORMAL_HINTS"]).stdout.decode()
+        hints = self.x.run(["xprop", "-id", window, "WM_NORMAL_HINTS"]).stdout.decode()
         self.assertIn("program specified minimum size: 292 by 212", hints)
         self.assertIn("program specified maximum size: 292 by 212", hints)
-        actions = self.x.run(["xprop", "-id", self.window, "_NET_WM_ALLOWED_ACTIONS"]).stdout
+        actions = self.x.run(["xprop", "-id", window, "_NET_WM_ALLOWED_ACTIONS"]).stdout
         self.assertIn(b"_NET_WM_ACTION_MINIMIZE", actions)
         self.assertNotIn(b"MAXIMIZE", actions)
-        icon = self.x.run(["xprop", "-id", self.window, "_NET_WM_ICON"]).stdout
+        icon = self.x.run(["xprop", "-id", window, "_NET_WM_ICON"]).stdout
         self.assertIn(b"Icon (64 x 64)", icon, "the game's own icon, not the toolkit's")
 
     def test_the_window_with_its_frame_opens_centred(self):
-        left, top, width, height = self.x.geometry(self.window)
-        extents = self.x.run(["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"]).stdout
+        window = self.game.window
+        left, top, width, height = self.x.geometry(window)
+        extents = self.x.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"]).stdout
         frame_left, frame_right, frame_top, frame_bottom = (
             int(n) for n in extents.decode().split("=")[1].split(","))
         outer_width = width + frame_left + frame_right
@@ -33,9 +35,9 @@ class GameOnX(GameCase):
                          (1024 // 2 - outer_width // 2, 768 // 2 - outer_height // 2))
 
     def test_a_close_request_ends_the_game_with_exit_code_0(self):
-        self.x.wait_for(lambda: self.board()[0][0] == 0, 10)
+        self.assertBoard(default_board())
         self.x.run(["wmctrl", "-c", "Tumblet v0.6a"])
-        self.assertEqual(self.game.wait(10), 0, self.game.stderr.read().decode()[-3000:])
+        self.assertEqual(self.game.wait_exit(), 0, self.game.errors())
 
 
 if __name__ == "__main__":

@@ -6,8 +6,10 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from game import game_session  # noqa: E402
+from layout import CELL, MENU_BAR  # noqa: E402
 from rules import default_board, play  # noqa: E402
-from xsession import CELL, MENU_BAR, CellLooks, Picture, XSession, read_board  # noqa: E402
+from xsession import Picture, looks_of, read_board  # noqa: E402
 
 BINARY, ASSETS = sys.argv[1], sys.argv[2]
 
@@ -28,31 +30,23 @@ def shrink(picture, scale):
 
 class HighDensity(unittest.TestCase):
     def run_scaled(self, factor, expected_scale):
-        x = XSession()
-        x.env["QT_SCALE_FACTOR"] = factor
-        game, window = x.start_game(BINARY, ASSETS)
-        try:
-            looks = CellLooks(ASSETS)
-            _, _, width, height = x.geometry(window)
+        with game_session(BINARY, ASSETS, env={"QT_SCALE_FACTOR": factor}) as game:
+            x = game.x
+            looks = looks_of(ASSETS)
+            _, _, width, height = x.geometry(game.window)
             self.assertEqual((width, height), (292 * expected_scale, 212 * expected_scale))
             board = default_board()
             side = 192 * expected_scale
-            board_area = lambda: x.grab(window).crop(0, MENU_BAR * expected_scale, side, side)
-            shows = lambda: read_board(looks, shrink(board_area(), expected_scale) or blank, 0)
             blank = Picture(b"P6 192 192 255\n" + bytes(3 * 192 * 192))
-            x.wait_for(lambda: shows() == board, 10)
+            board_area = lambda: game.grab().crop(0, MENU_BAR * expected_scale, side, side)
+            shows = lambda: read_board(looks, shrink(board_area(), expected_scale) or blank, 0)
+            x.wait_for(lambda: shows() == board, what="the board at scale %s" % factor)
             # A click at a cell's scaled place plays that cell.
             column, row = 3, 4
-            x.click_inner(window, expected_scale * (CELL * column + 10),
-                          expected_scale * (CELL * row + 10) + (expected_scale - 1) * MENU_BAR,
-                          settle=0.05)
+            game.click(expected_scale * (CELL * column + 10),
+                       expected_scale * (CELL * row + 10) + (expected_scale - 1) * MENU_BAR)
             play(board, 1, column, row)
-            x.wait_for(lambda: shows() == board, 10)
-        finally:
-            game.kill()
-            game.wait()
-            game.stderr.close()
-            x.close()
+            x.wait_for(lambda: shows() == board, what="the turn at scale %s" % factor)
 
     def test_scale_factor_two_draws_every_board_pixel_as_a_two_by_two_block(self):
         self.run_scaled("2", 2)

@@ -2,13 +2,12 @@
 """The menus, shortcuts and level buttons of the running tumblet, used as a player would."""
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from game_case import GameCase, main  # noqa: E402
+from layout import (ABOUT_KEYS, FILE_MENU, HELP_MENU, QUIT_KEYS, SETTINGS_MENU,  # noqa: E402
+                    board_keys)
 from rules import default_board, play  # noqa: E402
-from game_case import FILE_MENU, HELP_MENU, SETTINGS_MENU, GameCase, main  # noqa: E402
-from xsession import MENU_BAR  # noqa: E402
-LABEL_BOX = (222, 15, 40, 20)
 
 # The twelve boards in menu order, rows from the top: X solved (down), dot up.
 BOARDS = [
@@ -36,56 +35,48 @@ class MenusOnX(GameCase):
         super().setUp()
         self.assertBoard(default_board())
 
-    def label(self):
-        x, y, w, h = LABEL_BOX
-        picture = self.x.grab(self.window)
-        return [picture.pixel(x + i, MENU_BAR + y + j) for j in range(h) for i in range(w)]
-
     def test_each_board_of_the_menu_is_dealt(self):
         for index, rows in enumerate(BOARDS):
-            # Down to "Boards", into the submenu, then down past the separators to the item.
-            self.open_menu(SETTINGS_MENU, "Down", "Right", *(["Down"] * index), "Return")
+            self.game.open_menu(SETTINGS_MENU, board_keys(index))
             self.assertBoard(as_angles(rows))
 
     def test_a_level_button_starts_a_fresh_game_with_no_moves(self):
-        fresh = self.label()
-        self.x.click_inner(self.window, 20, 100, settle=0.05)
+        fresh = self.game.label()
+        self.game.click_cell(0, 3)
         board = default_board()
         play(board, 1, 0, 3)
         self.assertBoard(board)
-        self.assertNotEqual(self.label(), fresh, "the count moved on")
-        self.x.click_inner(self.window, 228, 110, settle=0.05)  # level "4"
+        self.x.wait_for(lambda: self.game.label() != fresh, what="the count to move on")
+        self.game.choose_level(4)
         self.assertBoard(default_board())
-        self.x.wait_for(lambda: self.label() == fresh, 5)
+        self.x.wait_for(lambda: self.game.label() == fresh, what="the count to read 0 again")
 
     def test_the_about_box_comes_from_the_menu_and_goes_with_the_next_press(self):
-        self.open_menu(HELP_MENU, "Down", "Return")
-        inner = lambda picture, x, y: picture.pixel(x, MENU_BAR + y)
-        self.x.wait_for(lambda: inner(self.x.grab(self.window), 47, 52) == (0, 0, 0), 5)
-        picture = self.x.grab(self.window)
-        self.assertEqual(inner(picture, 176, 123), (0, 0, 0))
-        self.assertEqual(inner(picture, 48, 53), (255, 255, 255))
-        self.x.click_inner(self.window, 100, 100, settle=0.05)
+        self.game.open_menu(HELP_MENU, ABOUT_KEYS)
+        self.x.wait_for(self.game.about_shown, what="the About box")
+        self.game.click(100, 100)
         self.assertBoard(default_board())  # redrawn, and no turn played
 
     def test_control_q_quits_with_exit_code_0(self):
-        self.x.run(["xdotool", "key", "ctrl+q"])
-        self.assertEqual(self.game.wait(10), 0)
+        self.game.key("ctrl+q")
+        self.assertEqual(self.game.wait_exit(), 0)
 
     def test_the_quit_item_quits_with_exit_code_0(self):
-        self.open_menu(FILE_MENU, "Down", "Down", "Return")
-        self.assertEqual(self.game.wait(10), 0)
+        self.game.open_menu(FILE_MENU, QUIT_KEYS)
+        self.assertEqual(self.game.wait_exit(), 0)
 
     def test_control_n_deals_a_new_game_and_other_modifiers_do_not(self):
-        self.x.click_inner(self.window, 20, 100, settle=0.05)
         board = default_board()
+        self.game.click_cell(0, 3)
         play(board, 1, 0, 3)
         self.assertBoard(board)
-        for keys in ("ctrl+shift+n", "alt+n", "n"):
-            self.x.run(["xdotool", "key", keys])
-        time.sleep(0.5)
-        self.assertEqual(self.board(), board)
-        self.x.run(["xdotool", "key", "ctrl+n"])
+        self.game.key("ctrl+shift+n", "alt+n", "n")
+        # A click after the keys is played after them: once its turn shows, a new game that
+        # one of them dealt would show too.
+        self.game.click_cell(4, 4)
+        play(board, 1, 4, 4)
+        self.assertBoard(board)
+        self.game.key("ctrl+n")
         self.assertBoard(default_board())
 
 

@@ -12,7 +12,8 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "x11"))
-from xsession import CellLooks, XSession, read_board  # noqa: E402
+from game import Game, GameAssertions  # noqa: E402
+from xsession import XSession  # noqa: E402
 
 BUILD, ASSETS, IMAGES = sys.argv[1], sys.argv[2], sys.argv[3:]
 APP = "org.norvik.Tumblet"
@@ -36,7 +37,7 @@ def files_below(root):
                   for folder, _, names in os.walk(root) for name in names)
 
 
-class InstalledGame(unittest.TestCase):
+class InstalledGame(GameAssertions, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.destdir = tempfile.mkdtemp(prefix="tumblet dest ")
@@ -70,20 +71,13 @@ class InstalledGame(unittest.TestCase):
         # The games folder's link must lead to the same game as the launcher itself.
         link = os.path.join(self.usr, "games", "tumblet")
         self.assertEqual(os.readlink(link), "../bin/tumblet")
-        looks = CellLooks(ASSETS)
         all_up = [[0] * 6 for _ in range(6)]
-        x = XSession()
-        self.addCleanup(x.close)
+        x = self.enterContext(XSession())
         for command in (launcher, link):
             with self.subTest(command=command):
-                game, window = x.start_game(command, "/")
-                try:
-                    x.wait_for(lambda: read_board(looks, x.grab(window)) == all_up, 10)
-                finally:
-                    game.kill()
-                    game.wait()
-                    game.stderr.close()
-                x.wait_for(lambda: x.find_window() is None, 10)
+                with Game(x, command, "/", looks=ASSETS) as game:
+                    self.assertBoard(all_up, game.show())
+                x.wait_for(lambda: x.find_window() is None, what="the window to go")
         # The game ran inside its data folder and left it as it found it.
         self.assertEqual(sorted(os.listdir(os.path.join(self.usr, "share/games/tumblet"))),
                          sorted(IMAGES))

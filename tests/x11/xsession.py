@@ -2,14 +2,18 @@
 
 Used by the tests that drive the real tumblet binary on a real X server (Xvfb).
 """
+import functools
 import os
 import re
 import subprocess
 import time
 
+from layout import CELL, MENU_BAR
+
 ASSET_NAMES = ["arrow.bmp", "arrow_green.bmp", "backr.bmp", "backg.bmp", "PressR.bmp", "PressG.bmp"]
-MENU_BAR = 20
-CELL = 32
+# How long any wait for the game or the X server may take. Generous, since a wait ends as soon
+# as its condition holds: on a busy machine a test only takes longer.
+DEADLINE = 60
 
 
 def resident_kib(pid):
@@ -65,6 +69,11 @@ class CellLooks:
         return None
 
 
+@functools.lru_cache(maxsize=None)
+def looks_of(asset_dir):
+    return CellLooks(asset_dir)
+
+
 class Picture:
     """A screenshot as raw RGB rows."""
 
@@ -104,25 +113,30 @@ class XSession:
         if window_manager:
             self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
-            self.wait_for(lambda: self.run(["wmctrl", "-m"], check=False).returncode == 0, 10)
+            self.wait_for(lambda: self.run(["wmctrl", "-m"], check=False).returncode == 0,
+                          what="the window manager")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
 
     def run(self, args, check=True):
-        return subprocess.run(args, env=self.env, capture_output=True, check=check, timeout=30)
+        return subprocess.run(args, env=self.env, capture_output=True, check=check,
+                              timeout=DEADLINE)
 
-    def wait_for(self, condition, seconds):
+    def wait_for(self, condition, seconds=DEADLINE, what="the condition"):
+        """Polls condition until it gives a true value, which it returns."""
         deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
+        while True:
             value = condition()
             if value:
                 return value
+            if time.monotonic() > deadline:
+                raise TimeoutError("waited %s s for %s" % (seconds, what))
             time.sleep(0.05)
-        raise TimeoutError("condition not met in %s s" % seconds)
-
-    def start_game(self, binary, asset_dir):
-        game = subprocess.Popen([binary], cwd=asset_dir, env=self.env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        window = self.wait_for(lambda: self.find_window(), 15)
-        return game, window
 
     def find_window(self):
         found = self.run(["xdotool", "search", "--onlyvisible", "--name", "^Tumblet v0.6a"],
@@ -141,13 +155,6 @@ class XSession:
         fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
         return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
                 int(fields["Width"]), int(fields["Height"]))
-
-    def click_inner(self, window, x, y, settle=0.0):
-        """A left click at inner-area coordinates (below the menu bar)."""
-        left, top, _, _ = self.geometry(window)
-        self.run(["xdotool", "mousemove", str(left + x), str(top + MENU_BAR + y)])
-        time.sleep(settle)
-        self.run(["xdotool", "click", "1"])
 
     def close(self):
         for process in (self.wm, self.server):

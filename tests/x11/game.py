@@ -1,0 +1,174 @@
+"""The built game running on a private X server: start it, act on it as a player, read it, stop.
+
+`Game` is a context manager that always ends the process it started; `game_session` gives a
+game on an X server of its own. Every wait polls for a condition up to a generous deadline,
+so a busy machine makes a test slower, never wrong.
+"""
+import contextlib
+import subprocess
+import tempfile
+import time
+
+import layout
+from layout import MENU_BAR
+from xsession import DEADLINE, XSession, looks_of, read_board
+
+
+class Game:
+    def __init__(self, x, binary, cwd, env=None, command=None, looks=None):
+        self.x = x
+        self.looks_dir = looks or cwd  # read only when a board is read
+        self.stderr = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(command or [binary], cwd=cwd, env=env or x.env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=self.stderr)
+        self.pid = self.process.pid
+        self.window = None
+        self.last_press = None  # (screen x, screen y, monotonic time) of the latest press
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+        self.stderr.close()
+
+    def output(self):
+        """Everything the game wrote to standard error so far."""
+        self.stderr.seek(0)
+        return self.stderr.read().decode(errors="replace")
+
+    def errors(self):
+        """The tail of standard error, for a failure's message."""
+        return self.output()[-3000:]
+
+    def show(self):
+        """Waits for the game's window to be visible; under a window manager, gives it the
+        keyboard (a bare X server has no activation, and its focus follows the pointer)."""
+        self.window = self.x.wait_for(self.x.find_window, what="the game's window")
+        if self.x.wm is not None:
+            self.x.run(["xdotool", "windowactivate", "--sync", self.window])
+        return self
+
+    def wait_exit(self, seconds=DEADLINE):
+        try:
+            return self.process.wait(seconds)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the game did not end in %s s; stderr: %s"
+                                 % (seconds, self.errors())) from None
+
+    # What the window shows.
+    def origin(self):
+        left, top, _, _ = self.x.geometry(self.window)
+        return left, top
+
+    def grab(self):
+        return self.x.grab(self.window)
+
+    def board(self, picture=None):
+        return read_board(looks_of(self.looks_dir), picture or self.grab())
+
+    def inner_pixel(self, x, y, picture=None):
+        return (picture or self.grab()).pixel(x, MENU_BAR + y)
+
+    def label(self):
+        """The pixels of the move count's label."""
+        x, y, w, h = layout.LABEL_BOX
+        picture = self.grab()
+        return [picture.pixel(x + i, MENU_BAR + y + j) for j in range(h) for i in range(w)]
+
+    def popups(self):
+        """How many of the game's menus are open: windows of its class besides the main one."""
+        found = self.x.run(["xdotool", "search", "--onlyvisible", "--class", "tumblet"],
+                           check=False).stdout.split()
+        return max(len(found) - 1, 0)
+
+    # What a player does.
+    def screen_point(self, x, y):
+        """Screen position of inner-area coordinates."""
+        left, top = self.origin()
+        return left + x, top + MENU_BAR + y
+
+    def clicks(self, points):
+        """Left clicks at inner-area points, sent in one go. A first press that would pair
+        with the previous one into a double click waits until it no longer can."""
+        at = [self.screen_point(x, y) for x, y in points]
+        if self.last_press:
+            px, py, when = self.last_press
+            x, y = at[0]
+            if abs(x - px) < layout.DOUBLE_CLICK_DISTANCE and \
+                    abs(y - py) < layout.DOUBLE_CLICK_DISTANCE:
+                time.sleep(max(0.0, when + layout.DOUBLE_CLICK_SECONDS - time.monotonic()))
+        words = []
+        for x, y in at:
+            words += ["mousemove", str(x), str(y), "click", "1"]
+        self.x.run(["xdotool"] + words)
+        self.last_press = at[-1] + (time.monotonic(),)
+
+    def click(self, x, y):
+        self.clicks([(x, y)])
+
+    def double_click(self, x, y):
+        """Two presses 60 ms apart at one place, sent by one process so that nothing can hold
+        them further apart."""
+        sx, sy = self.screen_point(x, y)
+        self.x.run(["xdotool", "mousemove", str(sx), str(sy), "click", "--repeat", "2",
+                    "--delay", "60", "1"])
+        self.last_press = (sx, sy, time.monotonic())
+
+    def click_cell(self, column, row, spot=(12, 20)):
+        self.click(*layout.cell_point(column, row, spot))
+
+    def choose_level(self, level):
+        self.click(*layout.level_button(level))
+
+    def key(self, *keys):
+        """Keys typed into the focused window, as a keyboard does."""
+        self.x.run(["xdotool", "key", "--delay", "40"] + list(keys))
+
+    def open_menu(self, title, keys):
+        """Opens a menu by a click on its title and, once it shows, goes through it by keys;
+        returns when the menu has closed again."""
+        left, top = self.origin()
+        before = self.popups()
+        self.x.run(["xdotool", "mousemove", str(left + title[0]), str(top + title[1]),
+                    "click", "1"])
+        self.last_press = (left + title[0], top + title[1], time.monotonic())
+        self.x.wait_for(lambda: self.popups() > before, what="the menu to open")
+        self.key(*keys)
+        self.x.wait_for(lambda: self.popups() <= before, what="the menu to close")
+
+    def about_shown(self):
+        picture = self.grab()
+        return (self.inner_pixel(*layout.ABOUT_FRAME_TOP_LEFT, picture) == (0, 0, 0)
+                and self.inner_pixel(*layout.ABOUT_FRAME_BOTTOM_RIGHT, picture) == (0, 0, 0)
+                and self.inner_pixel(*layout.ABOUT_PANEL, picture) == (255, 255, 255))
+
+
+@contextlib.contextmanager
+def game_session(binary, cwd, window_manager=False, env=None, looks=None):
+    """A game shown on an X server of its own; both end with the block. The board is read
+    against the images in looks (by default the folder the game starts in)."""
+    with XSession(window_manager=window_manager) as x:
+        x.env.update(env or {})
+        with Game(x, binary, cwd, looks=looks) as game:
+            yield game.show()
+
+
+class GameAssertions:
+    """Assertions over what a running game shows, for unittest cases that have self.game."""
+
+    def assertBoard(self, expected, game=None, seconds=DEADLINE):
+        """The board shows the expected angles, [column][row], within the deadline."""
+        game = game or self.game
+        try:
+            game.x.wait_for(lambda: game.board() == expected, seconds, "the expected board")
+        except TimeoutError:
+            self.assertEqual(game.board(), expected)
+
