@@ -69,7 +69,7 @@ int MenuBarHeight() { return 20; }
 
 int WaitEvent() {
     Record("WaitEvent");
-    if (S().events.empty()) return CloseEvent;
+    if (S().events.empty()) throw fake::ScriptRanOut{};
     const fake::ScriptedEvent event = S().events.front();
     S().events.pop_front();
     if (event.code == GadgetEvent || event.code == MenuEvent) S().item_id = event.item_id;
@@ -114,9 +114,7 @@ void AddRadioButton(int id, int x, int y, int width, int height, const std::stri
     Record("AddRadioButton", id, x, y, width, height, text);
     S().control_texts[id] = text;
 }
-void SetRadioChecked(int id, bool on) {
-    Record("SetRadioChecked", id, on);
-}
+void SetRadioChecked(int id, bool on) { Record("SetRadioChecked", id, on); }
 void SetControlText(int id, const std::string& text) {
     Record("SetControlText", id, text);
     if (S().control_texts.count(id) != 0) S().control_texts[id] = text;

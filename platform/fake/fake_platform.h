@@ -23,9 +23,14 @@ struct ProgramEnded {
     int exit_code = 0;
 };
 
+// Thrown by WaitEvent once the scripted events are used up. A game that should have ended by
+// then would otherwise wait for ever; no game code catches this, so the test fails at once.
+// It derives from nothing, so that no catch of a standard exception can swallow it either.
+struct ScriptRanOut {};
+
 struct FakeState {
     std::vector<std::string> calls;    // every platform call in order, as "Name(arg,arg)"
-    std::deque<ScriptedEvent> events;  // once empty, WaitEvent reports CloseEvent
+    std::deque<ScriptedEvent> events;  // once empty, WaitEvent throws ScriptRanOut
 
     int init_drawing_result = 1;
     int init_rotor_result = 1;
