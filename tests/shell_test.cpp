@@ -146,16 +146,34 @@ TEST_F(Shell, NoEventPresentsAndSleeps) {
 }
 
 TEST_F(Shell, MenuAndPanelEventsDispatchByTheirIds) {
-    Run({{platform::GadgetEvent, 39},  // level 5, new game
-         {platform::LeftButtonDown, 0, 40, 40},
-         {platform::MenuEvent, 20},      // Circle
-         {platform::MenuEvent, 99},      // unknown: nothing
-         {platform::GadgetEvent, 31}});  // a frame: new game, level kept
+    State().events = {{platform::GadgetEvent, 39},  // level 5, new game
+                      {platform::LeftButtonDown, 0, 40, 40},
+                      {platform::MenuEvent, 20},  // Circle
+                      {platform::LeftButtonDown, 0, 40, 40},
+                      {platform::MenuEvent, 99},     // unknown: nothing
+                      {platform::GadgetEvent, 31}};  // a frame: new game, level kept
+    shell::RunOnePass();
     EXPECT_EQ(game::Level, 5);
+    shell::RunOnePass();
+    EXPECT_EQ(game::MoveCount, 1);
+    shell::RunOnePass();
     EXPECT_EQ(game::LayoutId, 3);
-    EXPECT_EQ(game::MoveCount, 0);
+    EXPECT_EQ(game::MoveCount, 0) << "a board item deals a new game";
     EXPECT_EQ(State().checked_items[20], true);
     EXPECT_EQ(State().checked_items[17], false);
+    const auto circle = tumblet_test::BoardPicture();
+    shell::RunOnePass();
+    const auto played = tumblet_test::BoardPicture();
+    ASSERT_EQ(game::MoveCount, 1);
+    ASSERT_NE(played, circle) << "the press turns cells, so that a new game shows";
+    shell::RunOnePass();
+    EXPECT_EQ(game::MoveCount, 1) << "an unknown item changes nothing";
+    EXPECT_EQ(tumblet_test::BoardPicture(), played);
+    shell::RunOnePass();
+    EXPECT_EQ(game::MoveCount, 0) << "any panel control deals a new game";
+    EXPECT_EQ(tumblet_test::BoardPicture(), circle);
+    EXPECT_EQ(game::Level, 5);
+    EXPECT_EQ(game::LayoutId, 3);
 }
 
 TEST_F(Shell, TheAboutBoxSwallowsTheNextPressEvenAfterANewGame) {
