@@ -273,8 +273,12 @@ std::vector<RejectCase> HeaderCases() {
         {"InfoSize0", 0},
         {"InfoSizePastFileEnd", 54 + 24 - 14 + 1},
         {"InfoSizeHuge", 0xFFFFFFF0u}};
-    for (const auto& [name, size] : sizes)
-        cases.push_back({name, With(TwentyFourBit(), [size](auto& p) { p.infoSizeField = size; })});
+    // Plain copies, not structured bindings: clang 14 cannot capture those in a lambda.
+    for (const auto& named : sizes) {
+        const std::uint32_t size = named.second;
+        cases.push_back(
+            {named.first, With(TwentyFourBit(), [size](auto& p) { p.infoSizeField = size; })});
+    }
     return cases;
 }
 
@@ -302,12 +306,14 @@ std::vector<RejectCase> DimensionCases() {
         {"StrideTimesHeightWrapsIn32Bits", {3, 0x15555556, 24}},
     };
     std::vector<RejectCase> cases;
-    for (const auto& [name, d] : sizes)
-        cases.push_back({name, With(TwentyFourBit(), [d](auto& p) {
+    for (const auto& named : sizes) {
+        const Dimensions d = named.second;
+        cases.push_back({named.first, With(TwentyFourBit(), [d](auto& p) {
                              p.width = d.width;
                              p.height = d.height;
                              p.bpp = d.bpp;
                          })});
+    }
     return cases;
 }
 
