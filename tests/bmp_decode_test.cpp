@@ -197,7 +197,7 @@ TEST_P(BmpAccepts, RefusesEveryShorterPrefix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, BmpAccepts, testing::ValuesIn(AcceptCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& instance) { return instance.param.name; });
 
 // All the info header versions share the first 40 bytes and are accepted alike.
 TEST(BmpInfoHeader, AcceptsEveryLaterVersion) {
@@ -358,7 +358,7 @@ class BmpRejects : public testing::TestWithParam<RejectCase> {};
 
 TEST_P(BmpRejects, ReturnsNothing) { EXPECT_FALSE(Decode(GetParam().file).has_value()); }
 
-const auto kNamed = [](const auto& info) { return info.param.name; };
+const auto kNamed = [](const auto& instance) { return instance.param.name; };
 INSTANTIATE_TEST_SUITE_P(SignatureAndTruncation, BmpRejects,
                          testing::ValuesIn(SignatureAndTruncationCases()), kNamed);
 INSTANTIATE_TEST_SUITE_P(Header, BmpRejects, testing::ValuesIn(HeaderCases()), kNamed);

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                   With(AllDown, 0, 2, 'L'), 2, false},
         ChainCase{"a win from below the board at level 8", With(AllDown, 0, 5, 'R'), 8, 0, 6,
                   AllDown, 1, true}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& instance) { return "case" + std::to_string(instance.index); });
 
 // The angles and images of the nine frames of one quarter turn, as drawn.
 std::vector<std::string> FrameCalls(int start_angle) {
