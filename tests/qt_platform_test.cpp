@@ -8,13 +8,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -22,6 +25,7 @@
 #include "display/cell_drawing.h"
 #include "display/cell_images.h"
 #include "display/overlays.h"
+#include "game/game_state.h"
 #include "platform/bmp_decode.h"
 #include "platform/qt/qt_access.h"
 #include "platform/screen.h"
@@ -34,6 +38,10 @@ using platform::qt::BackBufferImage;
 using platform::qt::PresentedImage;
 
 constexpr int MenuHeight = 20;
+
+// How long any wait for the window system may take before the test gives up: long, so that a
+// busy machine only slows the tests down; a condition that holds ends the wait at once.
+constexpr int DeadlineMs = 60'000;
 
 std::uint32_t Pixel(int x, int y) { return BackBufferImage().pixel(x, y) | 0xFF000000u; }
 
@@ -63,9 +71,34 @@ std::vector<int> PendingMessages() {
 // Window coordinates of a point given in inner-area coordinates below the menu bar.
 QPoint Inner(int x, int y) { return QPoint(x, y + MenuHeight); }
 
+// Qt pairs two presses into a double click by the timestamps of their events, and the test
+// clicks carry the simulated clock of QTest, not the wall clock. Moving that clock on by more
+// than the interval means the next press pairs with no earlier one, however soon it comes.
+void ForgetEarlierClicks() {
+    QTest::lastMouseTimestamp +=
+        std::max(QTest::mouseDoubleClickInterval,
+                 QGuiApplication::styleHints()->mouseDoubleClickInterval()) +
+        1;
+}
+
+// Closes what a test may have left open over the main window: popup menus and modal boxes.
+// Hiding as well keeps a window that refuses to close from holding the loop.
+void CloseOpenWindows() {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        popup->hide();
+    }
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        modal->hide();
+    }
+}
+
 class QtPlatform : public ::testing::Test {
   protected:
+    // Once per process, so that repeated runs of the suite share the one window.
     static void SetUpTestSuite() {
+        if (platform::qt::MainWindowWidget() != nullptr) return;
         platform::InitPlatform();
         ASSERT_NE(platform::InitDrawingScreen(), 0);
         ASSERT_NE(platform::InitRotorDrawing(), 0);
@@ -78,10 +111,34 @@ class QtPlatform : public ::testing::Test {
         shell::DescribeWindow();
         ASSERT_NE(platform::qt::State().menu_bar, nullptr);
         display::LoadBoardImages();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Surface()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Surface(), DeadlineMs));
         PendingMessages();
     }
-    void SetUp() override { PendingMessages(); }
+
+    // Every test starts from the same state, whatever ran before it: the window active with the
+    // keyboard focus on itself, level 1 chosen, the first board marked, a black picture shown,
+    // no click to pair with, and no message waiting.
+    void SetUp() override {
+        CloseOpenWindows();
+        QWidget* window = platform::qt::MainWindowWidget();
+        ASSERT_NE(window, nullptr);
+        // A closed popup or box hands the activation back to no window on the offscreen
+        // platform; the next press on a control would then activate the window, and the
+        // focus message that comes with it would mix with the messages a test expects.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Surface(), DeadlineMs));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Surface(), DeadlineMs));
+        window->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::focusWidget() == window; }, DeadlineMs));
+        platform::SetRadioChecked(35, true);
+        game::LayoutId = 0;
+        shell::ShowLayoutCheck();
+        const_cast<QImage&>(BackBufferImage()).fill(Qt::black);
+        const_cast<QImage&>(PresentedImage()).fill(Qt::black);
+        ForgetEarlierClicks();
+        PendingMessages();
+    }
     static inline QImage initial_buffer_;
 };
 
@@ -236,11 +293,11 @@ TEST_F(QtPlatform, PressesBecomeMessagesInOrderAndADoubleClickIsNoFreshPress) {
     std::erase_if(presses, [](int code) {
         return code != platform::MenuBarPressMessage && (code < 513 || code > 515);
     });
-    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+    CloseOpenWindows();  // the press on the menu bar opened a menu
     EXPECT_EQ(presses, (std::vector<int>{platform::LeftButtonDown, platform::LeftButtonUp,
                                          platform::LeftButtonDown, platform::LeftButtonUp,
                                          platform::MenuBarPressMessage, platform::LeftButtonUp}));
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    ForgetEarlierClicks();
     PendingMessages();
     QTest::mouseDClick(surface, Qt::LeftButton, {}, Inner(100, 100));
     std::vector<int> codes = PendingMessages();
@@ -282,14 +339,10 @@ QAbstractButton* LevelButton(int level) {
 
 void ClickInner(int x, int y) {
     QTest::mouseClick(Surface(), Qt::LeftButton, {}, Inner(x, y));
-    // Apart enough that the next click is no double click.
-    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    ForgetEarlierClicks();  // the next click is a fresh one, not the second of a double click
 }
 
 TEST_F(QtPlatform, ShortcutsRaiseTheirMenuEventsWithExactlyControlHeld) {
-    platform::qt::MainWindowWidget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Surface()));
-    PendingWithIds();
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -338,8 +391,6 @@ TEST_F(QtPlatform, OnlyTheLevelButtonsAreTabStops) {
         const bool button = id >= 35 && id <= 42;
         EXPECT_EQ((control->focusPolicy() & Qt::TabFocus) != 0, button) << id;
     }
-    platform::qt::MainWindowWidget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Surface()));
     LevelButton(1)->setFocus();
     for (int level = 2; level <= 8; ++level) {
         QTest::keyClick(Surface(), Qt::Key_Tab);
@@ -353,8 +404,6 @@ TEST_F(QtPlatform, OnlyTheLevelButtonsAreTabStops) {
         reported |= code == platform::GadgetEvent && item == 41;
     EXPECT_TRUE(reported);
     EXPECT_TRUE(LevelButton(7)->isChecked());
-    LevelButton(1)->click();
-    PendingWithIds();
 }
 
 TEST_F(QtPlatform, TheMenuBarIsTwentyPixelsAndLeavesTheSixRowsInView) {
@@ -384,35 +433,48 @@ TEST_F(QtPlatform, TheBoardMarkIsACheckMarkThatOnlyTheGameMoves) {
     platform::SetMenuItemChecked(20, true);
     chosen->trigger();
     EXPECT_TRUE(chosen->isChecked());
-    PendingWithIds();
-    platform::SetMenuItemChecked(20, false);
-    platform::SetMenuItemChecked(17, true);
+}
+
+QMessageBox* VisibleMessageBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
+    }
+    return nullptr;
 }
 
 TEST_F(QtPlatform, TheMessageBoxIsModalWithItsTitleTextAndOneOkButton) {
     QString title, text;
     int buttons = -1;
-    bool modal = false;
-    QTimer::singleShot(50, [&] {
-        QMessageBox* box = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible()) {
-                box = found;
-            }
+    bool modal = false, answered = false;
+    // Looks for the box while ShowMessageBox waits in it, and presses its OK button. Without a
+    // box by the deadline it closes whatever modal window there is, so the test fails here.
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QMessageBox* box = VisibleMessageBox();
+        if (box == nullptr) {
+            if (waited.elapsed() < DeadlineMs) return;
+            poll.stop();
+            CloseOpenWindows();
+            return;
         }
-        if (box == nullptr) return;  // no box came up: the test fails on its timeout
+        poll.stop();
         title = box->windowTitle();
         text = box->text();
         buttons = static_cast<int>(box->buttons().size());
         modal = box->isModal();
+        answered = true;
         box->button(QMessageBox::Ok)->click();
     });
-    platform::ShowMessageBox("Error", "Can't open Screen");  // returns once OK is pressed
+    poll.start(10);
+    platform::ShowMessageBox("Error", "Can't open Screen");  // returns once the box is closed
+    poll.stop();
+    EXPECT_TRUE(answered) << "no message box came up";
     EXPECT_EQ(title, "Error");
     EXPECT_EQ(text, "Can't open Screen");
     EXPECT_EQ(buttons, 1);
     EXPECT_TRUE(modal);
-    PendingMessages();
 }
 
 QString AccessibleText(QObject* object, QAccessible::Text which) {
