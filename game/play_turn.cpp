@@ -48,16 +48,14 @@ void AnimateQuarterTurn(int column, int row) {
     Board[column][row] = angle;
 }
 
-// Counts solved cells column by column and stops at the first unsolved one.
-int SolvedRun() {
-    int solved = 0;
+// The game is won once every played cell points down.
+bool AllCellsSolved() {
     for (int column = 0; column < BoardSide; ++column) {
         for (int row = 0; row < BoardSide; ++row) {
-            if (Board[column][row] != SolvedAngle) return solved;
-            ++solved;
+            if (Board[column][row] != SolvedAngle) return false;
         }
     }
-    return solved;
+    return true;
 }
 
 }  // namespace
@@ -75,7 +73,7 @@ void PlayTurn(int column, int row) {
     }
     ShowMoveCount();
     display::RedrawBoard(Board);
-    if (SolvedRun() >= BoardSide * BoardSide) {
+    if (AllCellsSolved()) {
         display::ShowWinMessage();
         GameWon = 1;
     }

@@ -38,13 +38,24 @@ void Place(QWidget* control, int id, int x, int y, int width, int height) {
     control->setGeometry(x, y + state.attached_menu_height, width, height);
     control->show();
     state.controls[id] = control;
+    state.last_placed_control = control;
 }
 
 // Frames and labels are scenery: clicks fall through to the window and focus passes them by.
 void MakeScenery(QWidget* control) {
     control->setAttribute(Qt::WA_TransparentForMouseEvents);
     control->setFocusPolicy(Qt::NoFocus);
-    State().radio_group_open = false;
+}
+
+// The group a radio button about to be made joins: that of the control placed just before it
+// when that is a radio button too, else a new one.
+std::vector<QRadioButton*>& GroupForNextRadioButton() {
+    auto& state = State();
+    auto& groups = state.radio_groups;
+    const bool follows_radio_button = !groups.empty() && !groups.back().empty() &&
+                                      groups.back().back() == state.last_placed_control;
+    if (!follows_radio_button) groups.emplace_back();
+    return groups.back();
 }
 
 // Selects the button and clears the rest of its group. The game keeps the groups itself:
@@ -147,13 +158,12 @@ void AddTextLabel(int id, int x, int y, int width, int height, const std::string
 void AddRadioButton(int id, int x, int y, int width, int height, const std::string& text) {
     auto& state = State();
     if (state.window == nullptr) return;
-    if (!state.radio_group_open) state.radio_groups.emplace_back();
-    state.radio_group_open = true;
+    std::vector<QRadioButton*>& group = GroupForNextRadioButton();
     auto* button = new QRadioButton(Text(text), state.window);
     button->setStyleSheet(PanelStyle);
     button->setAutoExclusive(false);
     button->setFocusPolicy(Qt::StrongFocus);
-    state.radio_groups.back().push_back(button);
+    group.push_back(button);
     // Every activation counts, also of the button that is already selected.
     QObject::connect(button, &QAbstractButton::clicked, button, [button, id] {
         SelectInGroup(button);

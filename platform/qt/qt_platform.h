@@ -76,10 +76,10 @@ struct PlatformState {
     int attached_menu_height = 0;
     std::map<int, QAction*> menu_items;
     std::map<int, QWidget*> controls;
-    // Radio button groups, each in creation order; a radio button made next joins the last
-    // one unless another kind of control came in between.
+    // Radio button groups, each in creation order: a run of radio buttons placed one after
+    // another is one group, and any other control placed in between starts the next.
     std::vector<std::vector<class QRadioButton*>> radio_groups;
-    bool radio_group_open = false;
+    QWidget* last_placed_control = nullptr;
     int inner_width = 0;
     int inner_height = 0;
     QImage back_buffer;

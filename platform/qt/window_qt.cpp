@@ -231,7 +231,7 @@ void ReleasePlatform() {
     state.menu_items.clear();
     state.controls.clear();
     state.radio_groups.clear();
-    state.radio_group_open = false;
+    state.last_placed_control = nullptr;
     state.attached_menu_height = 0;
     state.back_buffer = QImage();
     state.presented = QImage();
