@@ -20,7 +20,7 @@ configure_and_build() {
 echo "== build with g++"
 configure_and_build "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++
 echo "== build with clang++ under the sanitizers"
-configure_and_build "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="${TUMBLET_SANITIZE_CXX:-g++}" \
+configure_and_build "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="${TUMBLET_SANITIZE_CXX:-clang++}" \
     -DTUMBLET_SANITIZE=ON -DTUMBLET_BENCH=OFF
 
 echo "== tests, tests under the sanitizers and the fuzzer, side by side"
