@@ -51,7 +51,16 @@ class Game:
     def show(self):
         """Waits for the game's window to be visible; under a window manager, gives it the
         keyboard (a bare X server has no activation, and its focus follows the pointer)."""
-        self.window = self.x.wait_for(self.x.find_window, what="the game's window")
+        def window_or_exit():
+            if self.process.poll() is not None:
+                raise AssertionError("the game ended with %s before its window showed; "
+                                     "stderr: %s" % (self.process.returncode, self.errors()))
+            return self.x.find_window()
+
+        try:
+            self.window = self.x.wait_for(window_or_exit, what="the game's window")
+        except TimeoutError as error:
+            raise AssertionError("%s; stderr: %s" % (error, self.errors())) from None
         if self.x.wm is not None:
             self.x.run(["xdotool", "windowactivate", "--sync", self.window])
         return self
