@@ -41,9 +41,11 @@ class DebianPackage(unittest.TestCase):
 
     def test_installs_under_usr_with_a_stripped_program(self):
         contents = run(["dpkg-deb", "--contents", self.deb], check=True).stdout
-        for path in ("./usr/bin/tumblet", "./usr/libexec/tumblet/tumblet",
+        for path in ("./usr/games/tumblet", "./usr/libexec/tumblet/tumblet",
                      "./usr/share/games/tumblet/arrow.bmp"):
             self.assertIn(" %s\n" % path, contents)
+        # A games package keeps its commands in /usr/games only.
+        self.assertNotIn(" ./usr/bin/", contents)
         unpacked = os.path.join(self.out, "unpacked")
         run(["dpkg-deb", "--extract", self.deb, unpacked], check=True)
         kind = run(["file", "-b", os.path.join(unpacked, "usr/libexec/tumblet/tumblet")],

@@ -116,6 +116,8 @@ void InitPlatform() {
         State().x11 = x11->connection();
     }
     QGuiApplication::setDesktopFileName(DesktopId);
+    // The class part of the X windows' WM_CLASS, which the desktop entry's StartupWMClass names.
+    QCoreApplication::setApplicationName(QStringLiteral("tumblet"));
     qt::InstallMenuItemAccessibility();
     State().app->installEventFilter(&State().pump);
 }
