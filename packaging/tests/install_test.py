@@ -19,7 +19,7 @@ BUILD, ASSETS, IMAGES = sys.argv[1], sys.argv[2], sys.argv[3:]
 APP = "org.norvik.Tumblet"
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 EXPECTED = sorted(
-    ["bin/tumblet", "games/tumblet", "libexec/tumblet/tumblet",
+    ["games/tumblet", "libexec/tumblet/tumblet",
      "share/applications/%s.desktop" % APP, "share/metainfo/%s.metainfo.xml" % APP,
      "share/icons/hicolor/scalable/apps/%s.svg" % APP, "share/man/man6/tumblet.6.gz",
      "share/doc/tumblet/copyright", "share/doc/tumblet/changelog.Debian.gz"]
@@ -57,7 +57,7 @@ class InstalledGame(GameAssertions, unittest.TestCase):
                              read(os.path.join(ASSETS, name)), name)
         for path in EXPECTED:
             mode = stat.S_IMODE(os.stat(os.path.join(self.usr, path)).st_mode)
-            runs = path.startswith(("bin/", "games/", "libexec/"))
+            runs = path.startswith(("games/", "libexec/"))
             self.assertEqual(oct(mode), oct(0o755 if runs else 0o644), path)
 
     def test_manual_page_is_compressed_without_a_time_stamp(self):
@@ -67,10 +67,11 @@ class InstalledGame(GameAssertions, unittest.TestCase):
                          read(os.path.join(HERE, "..", "tumblet.6")))
 
     def test_launcher_started_from_root_shows_the_default_board(self):
-        launcher = os.path.join(self.usr, "bin", "tumblet")
-        # The games folder's link must lead to the same game as the launcher itself.
-        link = os.path.join(self.usr, "games", "tumblet")
-        self.assertEqual(os.readlink(link), "../bin/tumblet")
+        launcher = os.path.join(self.usr, "games", "tumblet")
+        # A user's link to the launcher from a folder of their own must lead to the same game.
+        links = self.enterContext(tempfile.TemporaryDirectory(prefix="tumblet links "))
+        link = os.path.join(links, "tumblet")
+        os.symlink(os.path.relpath(launcher, links), link)
         all_up = [[0] * 6 for _ in range(6)]
         x = self.enterContext(XSession())
         for command in (launcher, link):

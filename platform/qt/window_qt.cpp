@@ -77,9 +77,11 @@ void PreferX11UnderWayland() {
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+// Every size the project draws, so that title bars, task bars and switchers each find one at
+// their own size instead of scaling a larger or smaller one down or up.
 QIcon AppIcon() {
     QIcon icon;
-    for (const char* size : {"64x64", "256x256"}) {
+    for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
         icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(size, DesktopId));
     }
     return icon;
@@ -114,6 +116,8 @@ void InitPlatform() {
         State().x11 = x11->connection();
     }
     QGuiApplication::setDesktopFileName(DesktopId);
+    // The class part of the X windows' WM_CLASS, which the desktop entry's StartupWMClass names.
+    QCoreApplication::setApplicationName(QStringLiteral("tumblet"));
     qt::InstallMenuItemAccessibility();
     State().app->installEventFilter(&State().pump);
 }

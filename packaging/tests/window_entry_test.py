@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""The installed game's window names the installed menu entry: its X class is the entry's
+StartupWMClass, its Wayland app id is the entry's id, and it carries every installed icon size."""
+import configparser
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "x11"))
+from game import Game  # noqa: E402
+from xsession import XSession  # noqa: E402
+
+BUILD = sys.argv[1]
+APP = "org.norvik.Tumblet"
+PREFIX = "/usr"
+
+
+def x_property(x, window, name):
+    # xprop reads only the first part of a long property unless told a length: the largest
+    # icons lie beyond its default.
+    return x.run(["xprop", "-id", window, "-notype", "-len", "100000000", name]).stdout.decode()
+
+
+def icon_sizes(listing):
+    """The (width, height) of each picture in xprop's listing of _NET_WM_ICON."""
+    return sorted((int(w), int(h)) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", listing))
+
+
+def wm_class(listing):
+    """Instance and class from xprop's WM_CLASS line."""
+    found = re.fullmatch(r'WM_CLASS = "([^"]*)", "([^"]*)"\s*', listing)
+    assert found, listing
+    return found.groups()
+
+
+class WindowAndEntry(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.destdir = tempfile.mkdtemp(prefix="tumblet entry ")
+        subprocess.run(["cmake", "--install", BUILD, "--prefix", PREFIX],
+                       env=dict(os.environ, DESTDIR=cls.destdir), check=True,
+                       stdout=subprocess.DEVNULL)
+        cls.usr = cls.destdir + PREFIX
+        entries = os.listdir(os.path.join(cls.usr, "share/applications"))
+        assert len(entries) == 1, entries
+        cls.entry_name = entries[0]
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.optionxform = str
+        entry.read(os.path.join(cls.usr, "share/applications", cls.entry_name))
+        cls.entry = entry["Desktop Entry"]
+        # The entry names the command by its path in the installed system; here that lies
+        # below the temporary DESTDIR.
+        cls.command = [cls.destdir + cls.entry["Exec"]]
+        icons = os.path.join(cls.usr, "share/icons/hicolor")
+        cls.installed_sizes = sorted(
+            tuple(map(int, size.split("x"))) for size in os.listdir(icons)
+            if os.path.exists(os.path.join(icons, size, "apps", APP + ".png")))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.destdir)
+
+    def test_entry_names_the_installed_command_and_icon(self):
+        self.assertEqual(self.entry_name, APP + ".desktop")
+        self.assertEqual(self.entry["Exec"], PREFIX + "/games/tumblet")
+        self.assertEqual(self.entry["Icon"], APP)
+        self.assertTrue(os.access(self.command[0], os.X_OK), self.command)
+
+    def test_x_window_has_the_entry_class_and_every_icon_size(self):
+        with XSession() as x, Game(x, None, "/", command=self.command) as game:
+            game.show()
+            instance, window_class = wm_class(x_property(x, game.window, "WM_CLASS"))
+            self.assertEqual(window_class, self.entry["StartupWMClass"])
+            self.assertEqual(instance, "tumblet")
+            self.assertEqual(icon_sizes(x_property(x, game.window, "_NET_WM_ICON")),
+                             self.installed_sizes)
+            self.assertIn((16, 16), self.installed_sizes)
+
+    def test_wayland_window_has_the_entry_id(self):
+        runtime = tempfile.mkdtemp(prefix="tumblet-entry-")
+        self.addCleanup(shutil.rmtree, runtime, True)
+        os.chmod(runtime, 0o700)
+        compositor = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--socket=wayland-entry", "--idle-time=0"],
+            env=dict(os.environ, XDG_RUNTIME_DIR=runtime), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        self.addCleanup(compositor.wait, 5)
+        self.addCleanup(compositor.terminate)
+        x = self.enterContext(XSession())
+        x.wait_for(lambda: os.path.exists(os.path.join(runtime, "wayland-entry")), what="weston")
+        # The client library's protocol log shows what the game tells the compositor.
+        env = dict(x.env, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY="wayland-entry",
+                   QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
+        del env["DISPLAY"]
+        with Game(x, None, "/", env=env, command=self.command) as game:
+            told = x.wait_for(lambda: re.search(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)',
+                                                game.output()),
+                              what="the window's app id")
+            self.assertEqual(told.group(1) + ".desktop", self.entry_name)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
