@@ -1,12 +1,12 @@
-// libFuzzer target that holds DecodeBmp to its contract against a second, independent reading of the file.
-#include "platform/bmp_decode.h"
-
+// libFuzzer target holding the bitmap decoder to its contract against a second reading of it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "platform/bmp_decode.h"
 
 namespace {
 
@@ -38,9 +38,11 @@ struct Reference {
     std::uint64_t paletteCount = 0;
     std::uint64_t pixelsAt = 0;
     std::uint64_t stride = 0;
+    u128 extent = 0;  // bytes from the file's start to the end of the last row
 };
 
-std::optional<Reference> ReadReference(Bytes f) {
+// What the headers declare, judged without the pixel rows, within the decoder's limits.
+std::optional<Reference> ReadReferenceHeaders(Bytes f) {
     const std::uint64_t size = f.size();
     if (size < 54 || f[0] != 'B' || f[1] != 'M') return std::nullopt;
     Reference r;
@@ -50,6 +52,7 @@ std::optional<Reference> ReadReference(Bytes f) {
     r.height = static_cast<std::int32_t>(Le(f, 22, 4));
     r.bpp = static_cast<unsigned>(Le(f, 28, 2));
     if (Le(f, 30, 4) != 0 || r.width <= 0 || r.height <= 0) return std::nullopt;
+    if (u128(r.width) * u128(r.height) > platform::MaxImagePixels) return std::nullopt;
     const bool indexed = r.bpp == 1 || r.bpp == 4 || r.bpp == 8;
     if (!indexed && r.bpp != 16 && r.bpp != 24 && r.bpp != 32) return std::nullopt;
     if (indexed) {
@@ -62,9 +65,16 @@ std::optional<Reference> ReadReference(Bytes f) {
     const std::uint64_t paletteEnd = r.paletteAt + 4 * r.paletteCount;
     r.pixelsAt = Le(f, 10, 4);
     if (paletteEnd > size || r.pixelsAt < paletteEnd) return std::nullopt;
+    if (r.pixelsAt > platform::MaxPixelDataOffset) return std::nullopt;
     const std::uint64_t rowBits = std::uint64_t(r.width) * r.bpp;
     r.stride = (rowBits / 32 + (rowBits % 32 != 0)) * 4;
-    if (u128(r.pixelsAt) + u128(r.stride) * u128(r.height) > size) return std::nullopt;
+    r.extent = u128(r.pixelsAt) + u128(r.stride) * u128(r.height);
+    return r;
+}
+
+std::optional<Reference> ReadReference(Bytes f) {
+    auto r = ReadReferenceHeaders(f);
+    if (!r || r->extent > f.size()) return std::nullopt;
     return r;
 }
 
@@ -96,8 +106,8 @@ std::optional<std::vector<std::uint32_t>> ReferencePixels(Bytes f, const Referen
                 if (v >= r.paletteCount) return std::nullopt;
                 rgb = static_cast<std::uint32_t>(Le(f, std::size_t(r.paletteAt + 4 * v), 3));
             } else if (r.bpp == 16) {
-                rgb = (Widen5((v >> 10) & 31) << 16) | (Widen5((v >> 5) & 31) << 8) |
-                      Widen5(v & 31);
+                rgb =
+                    (Widen5((v >> 10) & 31) << 16) | (Widen5((v >> 5) & 31) << 8) | Widen5(v & 31);
             } else {
                 rgb = v & 0xFFFFFFu;
             }
@@ -111,6 +121,12 @@ std::optional<std::vector<std::uint32_t>> ReferencePixels(Bytes f, const Referen
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Bytes file(data, size);
+
+    // Judging by the headers alone: the reader relies on it to refuse before reading rows.
+    const auto extent = platform::BmpFileExtent(file);
+    const auto head = ReadReferenceHeaders(file);
+    Require(extent.has_value() == head.has_value(), "headers judged alike without the rows");
+    if (extent) Require(*extent == head->extent, "extent is the rows' offset plus their bytes");
     const auto image = platform::DecodeBmp(file);
 
     if (image) {
@@ -118,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(image->width > 0 && image->height > 0, "positive width and height");
         const std::uint64_t count = std::uint64_t(image->width) * std::uint64_t(image->height);
         Require(image->pixels.size() == count, "pixels.size() == width * height");
+        Require(count <= platform::MaxImagePixels, "pixel count within the bound");
         for (const std::uint32_t p : image->pixels)
             Require((p >> 24) == 0xFFu, "every pixel opaque");
         // Bytes must back every pixel. Every file spends 54 bytes on headers. The densest

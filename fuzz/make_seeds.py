@@ -232,10 +232,34 @@ def palette_and_offset_seeds():
     return seeds
 
 
+def limit_seeds():
+    """Headers at and just past the decoder's limits, without their rows (a whole file at the
+    limits is far longer than the fuzzer's inputs): the decoder refuses each for its missing
+    rows, and only its judgement of the headers alone tells the two sides apart."""
+    seeds = {}
+    side, most, last_offset = 2048, 2048 * 2048, 64 * 1024
+    cases = {
+        "square_32bpp_at_bound": (side, side, 32, 0),
+        "square_32bpp_one_row_past": (side, side + 1, 32, 0),
+        "square_1bpp_at_bound": (side, side, 1, 0),
+        "square_1bpp_one_column_past": (side + 1, side, 1, 0),
+        "wide_1bpp_8000x1040": (8000, 1040, 1, 0),
+        "one_row_1bpp_at_bound": (most, 1, 1, 0),
+        "one_row_1bpp_one_past": (most + 1, 1, 1, 0),
+        "rows_at_last_offset": (3, 2, 24, last_offset),
+        "rows_one_past_last_offset": (3, 2, 24, last_offset + 1),
+    }
+    for name, (w, h, bpp, off) in cases.items():
+        colours = 2 if bpp in (1, 4, 8) else 0
+        seeds[f"bad_rows_missing_{name}"] = bmp(w, h, bpp, pixels=bytes(8), colours_used=colours,
+                                                off_bits=off or None)
+    return seeds
+
+
 def all_seeds():
     seeds = {}
     for part in (valid_seeds, truncation_seeds, header_seeds, dimension_seeds,
-                 palette_and_offset_seeds):
+                 palette_and_offset_seeds, limit_seeds):
         for name, data in part().items():
             assert name not in seeds, name
             seeds[name] = data

@@ -23,7 +23,7 @@ constexpr std::size_t kBitsPerPixelAt = 28;
 constexpr std::size_t kCompressionAt = 30;
 constexpr std::size_t kColoursUsedAt = 46;
 
-// Where everything lives once the headers have been checked against the file's size.
+// Where everything lives once the headers have been checked against the limits.
 struct Layout {
     int width = 0;
     int height = 0;
@@ -32,6 +32,7 @@ struct Layout {
     std::uint32_t paletteCount = 0;  // zero for the direct-colour depths
     std::uint64_t pixelsAt = 0;
     std::uint64_t stride = 0;
+    std::uint64_t extent = 0;  // bytes from the file's start to the end of the last row
 };
 
 // Callers check bounds first; these only assemble little-endian values.
@@ -53,13 +54,6 @@ std::optional<std::uint32_t> PaletteCount(int bpp, std::uint32_t coloursUsed) {
     return coloursUsed;
 }
 
-// True when `stride * rows` bytes starting at `at` lie inside the file. Dividing instead of
-// multiplying keeps the check free of overflow without relying on the fields' widths.
-bool RowsFit(std::uint64_t at, std::uint64_t stride, std::uint64_t rows, std::uint64_t size) {
-    if (at > size) return false;
-    return stride <= (size - at) / rows;
-}
-
 // Checks the size-independent header fields; the 40-byte info header is known to be present.
 std::optional<Layout> ReadFields(Bytes file) {
     const auto width = static_cast<std::int32_t>(U32(file, kWidthAt));
@@ -68,6 +62,9 @@ std::optional<Layout> ReadFields(Bytes file) {
     // Negative heights (top-down rows) are refused too: nothing this program loads uses them.
     if (U32(file, kCompressionAt) != 0 || width <= 0 || height <= 0 || !IsSupportedDepth(bpp))
         return std::nullopt;
+    // What the picture will cost is known from here on; refuse it before anything is sized
+    // by it. Both factors are below 2^31, so the product is exact.
+    if (std::uint64_t(width) * std::uint64_t(height) > MaxImagePixels) return std::nullopt;
     const auto count = PaletteCount(bpp, U32(file, kColoursUsedAt));
     if (!count) return std::nullopt;
     Layout layout;
@@ -78,7 +75,9 @@ std::optional<Layout> ReadFields(Bytes file) {
     return layout;
 }
 
-std::optional<Layout> ReadLayout(Bytes file) {
+// Everything the headers say, checked against the bytes at hand up to the end of the
+// palette; the pixel rows themselves need not be there yet.
+std::optional<Layout> ReadHeaders(Bytes file) {
     const std::uint64_t size = file.size();
     if (size < kFileHeaderSize + 4 || file[0] != 'B' || file[1] != 'M') return std::nullopt;
     const std::uint64_t infoSize = U32(file, kInfoSizeAt);
@@ -88,11 +87,13 @@ std::optional<Layout> ReadLayout(Bytes file) {
     layout->paletteAt = kFileHeaderSize + infoSize;
     const std::uint64_t paletteEnd = layout->paletteAt + layout->paletteCount * kPaletteEntrySize;
     layout->pixelsAt = U32(file, kOffBitsAt);
-    if (paletteEnd > size || layout->pixelsAt < paletteEnd) return std::nullopt;
+    if (paletteEnd > size || layout->pixelsAt < paletteEnd || layout->pixelsAt > MaxPixelDataOffset)
+        return std::nullopt;
     const std::uint64_t rowBits = std::uint64_t(layout->width) * std::uint64_t(layout->bpp);
     layout->stride = (rowBits + 31) / 32 * 4;
-    if (!RowsFit(layout->pixelsAt, layout->stride, std::uint64_t(layout->height), size))
-        return std::nullopt;
+    // No overflow: the offset is at most 64 KiB and a stride at most 4 bytes a pixel, so the
+    // rows take at most 4 x MaxImagePixels bytes.
+    layout->extent = layout->pixelsAt + layout->stride * std::uint64_t(layout->height);
     return layout;
 }
 
@@ -150,14 +151,20 @@ bool DecodeRow(Bytes row, const Layout& layout, const std::vector<std::uint32_t>
 
 }  // namespace
 
-std::optional<DecodedImage> DecodeBmp(std::span<const std::uint8_t> file) {
-    const auto layout = ReadLayout(file);
+std::optional<std::size_t> BmpFileExtent(std::span<const std::uint8_t> head) {
+    const auto layout = ReadHeaders(head);
     if (!layout) return std::nullopt;
+    return std::size_t(layout->extent);
+}
+
+std::optional<DecodedImage> DecodeBmp(std::span<const std::uint8_t> file) {
+    const auto layout = ReadHeaders(file);
+    if (!layout || layout->extent > file.size()) return std::nullopt;
     const auto palette = ReadPalette(file, *layout);
     DecodedImage image;
     image.width = layout->width;
     image.height = layout->height;
-    // Safe to allocate now: ReadLayout proved every row is backed by bytes of the file.
+    // Safe to allocate now: the headers are within the limits and every row is in the file.
     image.pixels.resize(std::size_t(layout->width) * std::size_t(layout->height));
     for (std::size_t y = 0; y < std::size_t(layout->height); ++y) {
         const std::size_t stored = std::size_t(layout->height) - 1 - y;  // rows run bottom-up

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <span>
+
 namespace platform {
 namespace {
 
@@ -23,6 +26,18 @@ class FileDescriptor {
     int fd_;
 };
 
+// Fills `into` from the file's current position; false when the file ends first or fails.
+bool ReadExactly(int fd, std::span<std::uint8_t> into) {
+    std::size_t filled = 0;
+    while (filled < into.size()) {
+        const ssize_t got = ::read(fd, into.data() + filled, into.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        filled += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadImageFile(const std::string& path) {
@@ -32,18 +47,21 @@ std::optional<std::vector<std::uint8_t>> ReadImageFile(const std::string& path) 
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     if (info.st_size < 0 || static_cast<std::size_t>(info.st_size) > MaxImageFileBytes)
         return std::nullopt;
-    // One byte more than fstat promised: a file at the cap that has grown since is refused.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
+    const auto size = static_cast<std::size_t>(info.st_size);
+
+    // The headers and palette of any acceptable file lie before its pixel rows, which start
+    // within MaxPixelDataOffset bytes; a small file is whole after this one read.
+    std::vector<std::uint8_t> bytes(std::min<std::size_t>(size, MaxPixelDataOffset));
+    if (!ReadExactly(fd.get(), bytes)) return std::nullopt;
+    const auto extent = BmpFileExtent(bytes);
+    if (!extent || *extent > size) return std::nullopt;
+    if (*extent <= bytes.size()) {
+        bytes.resize(*extent);
+        return bytes;
     }
-    if (filled > MaxImageFileBytes) return std::nullopt;
-    bytes.resize(filled);
+    const std::size_t head = bytes.size();
+    bytes.resize(*extent);
+    if (!ReadExactly(fd.get(), std::span(bytes).subspan(head))) return std::nullopt;
     return bytes;
 }
 

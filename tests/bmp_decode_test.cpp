@@ -9,57 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/bmp_parts.h"
+
 namespace {
 
 using platform::DecodeBmp;
-using Bytes = std::vector<std::uint8_t>;
-
-void PutU16(Bytes& out, std::size_t at, std::uint32_t v) {
-    out[at] = std::uint8_t(v);
-    out[at + 1] = std::uint8_t(v >> 8);
-}
-void PutU32(Bytes& out, std::size_t at, std::uint32_t v) {
-    PutU16(out, at, v);
-    PutU16(out, at + 2, v >> 16);
-}
-
-// The fields of a bitmap file, written out by Bytes(). Everything defaults to a valid
-// file; the knobs exist so a test can make exactly one field lie.
-struct BmpParts {
-    char signature[2] = {'B', 'M'};
-    std::uint32_t infoSize = 40;                 // bytes actually written for the info header
-    std::optional<std::uint32_t> infoSizeField;  // what the header claims, if not infoSize
-    std::int32_t width = 3;
-    std::int32_t height = 2;
-    std::uint32_t bpp = 24;
-    std::uint32_t compression = 0;
-    std::uint32_t coloursUsed = 0;
-    std::vector<std::uint32_t> palette;    // 0x00RRGGBB, written as B, G, R, 0xA5
-    std::uint32_t gap = 0;                 // bytes between palette and pixel data
-    std::optional<std::uint32_t> offBits;  // replaces the true pixel data offset
-    Bytes pixels;                          // stored rows, bottom row first, padded
-
-    Bytes ToBytes() const {
-        const std::size_t pixelsAt = 14 + infoSize + 4 * palette.size() + gap;
-        Bytes out(pixelsAt, 0);
-        out[0] = std::uint8_t(signature[0]);
-        out[1] = std::uint8_t(signature[1]);
-        PutU32(out, 2, std::uint32_t(pixelsAt + pixels.size()));
-        PutU32(out, 10, offBits.value_or(std::uint32_t(pixelsAt)));
-        PutU32(out, 14, infoSizeField.value_or(infoSize));
-        PutU32(out, 18, std::uint32_t(width));
-        PutU32(out, 22, std::uint32_t(height));
-        PutU16(out, 26, 1);
-        PutU16(out, 28, bpp);
-        PutU32(out, 30, compression);
-        PutU32(out, 34, std::uint32_t(pixels.size()));
-        PutU32(out, 46, coloursUsed);
-        for (std::size_t i = 0; i < palette.size(); ++i)
-            PutU32(out, 14 + infoSize + 4 * i, 0xA5000000u | (palette[i] & 0xFFFFFFu));
-        out.insert(out.end(), pixels.begin(), pixels.end());
-        return out;
-    }
-};
+using tumblet_test::BmpParts;
+using tumblet_test::Bytes;
 
 // Copies into a buffer of exactly the file's length, so AddressSanitizer flags any read
 // past the end instead of it landing in a vector's spare capacity.
@@ -365,6 +321,86 @@ INSTANTIATE_TEST_SUITE_P(Header, BmpRejects, testing::ValuesIn(HeaderCases()), k
 INSTANTIATE_TEST_SUITE_P(Dimensions, BmpRejects, testing::ValuesIn(DimensionCases()), kNamed);
 INSTANTIATE_TEST_SUITE_P(PaletteAndOffset, BmpRejects, testing::ValuesIn(PaletteAndOffsetCases()),
                          kNamed);
+
+// ---- Limits. A picture may have at most MaxImagePixels pixels, in any shape and at any
+// depth, and its rows must start within MaxPixelDataOffset bytes. Each file below holds all
+// its rows, so only the declared size decides, and the headers alone must decide the same.
+
+struct LimitCase {
+    std::string name;
+    std::int32_t width;
+    std::int32_t height;
+    std::uint32_t bpp;
+    std::uint32_t gap;  // bytes between palette and rows, to move the rows' offset
+    bool accepted;
+};
+void PrintTo(const LimitCase& limit, std::ostream* out) { *out << limit.name; }
+
+constexpr auto kSide = std::int32_t{2048};
+constexpr auto kMaxPixels = std::int32_t{platform::MaxImagePixels};
+static_assert(std::uint64_t(kSide) * kSide == platform::MaxImagePixels);
+// 24-bit 3 x 2 rows straight after the 54 header bytes, moved to start at the largest offset.
+constexpr auto kGapToLastOffset = std::uint32_t{platform::MaxPixelDataOffset - 54};
+
+std::vector<LimitCase> LimitCases() {
+    return {
+        {"Square32BitAtBound", kSide, kSide, 32, 0, true},
+        {"Square32BitOneRowPast", kSide, kSide + 1, 32, 0, false},
+        {"Square1BitAtBound", kSide, kSide, 1, 0, true},
+        {"Square1BitOneColumnPast", kSide + 1, kSide, 1, 0, false},
+        // a 1-bit file of about 1 MB that would decode to 33 MB
+        {"Wide1BitOfAMegabyte", 8000, 1040, 1, 0, false},
+        {"OneRow1BitAtBound", kMaxPixels, 1, 1, 0, true},
+        {"OneRow1BitOnePast", kMaxPixels + 1, 1, 1, 0, false},
+        {"OneColumn8BitOnePast", 1, kMaxPixels + 1, 8, 0, false},
+        {"RowsAtLastOffset", 3, 2, 24, kGapToLastOffset, true},
+        {"RowsOneBytePastLastOffset", 3, 2, 24, kGapToLastOffset + 1, false},
+    };
+}
+
+class BmpLimits : public testing::TestWithParam<LimitCase> {
+  protected:
+    static BmpParts Parts() {
+        auto parts = tumblet_test::Blank(GetParam().width, GetParam().height, GetParam().bpp);
+        parts.gap = GetParam().gap;
+        return parts;
+    }
+};
+
+TEST_P(BmpLimits, DecodesOnlyWithinTheLimits) {
+    const auto image = Decode(Parts().ToBytes());
+    ASSERT_EQ(image.has_value(), GetParam().accepted);
+    if (!image) return;
+    EXPECT_EQ(image->width, GetParam().width);
+    EXPECT_EQ(image->height, GetParam().height);
+    EXPECT_EQ(image->pixels.size(), std::size_t(GetParam().width) * GetParam().height);
+    EXPECT_EQ(image->pixels.back(), 0xFF000000u);
+}
+
+// A reader can decide from the headers alone, before it reads any row.
+TEST_P(BmpLimits, HeadersAloneDecide) {
+    const auto parts = Parts();
+    const auto file = parts.ToBytes();
+    const Bytes head(file.begin(), file.end() - std::ptrdiff_t(parts.pixels.size()));
+    const auto extent = platform::BmpFileExtent(head);
+    ASSERT_EQ(extent.has_value(), GetParam().accepted);
+    if (extent) {
+        EXPECT_EQ(*extent, file.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, BmpLimits, testing::ValuesIn(LimitCases()), kNamed);
+
+// The extent is that of the rows, not of the bytes at hand: trailing bytes do not count,
+// and a head cut inside the palette is refused, since the palette is part of the headers.
+TEST(BmpFileExtent, CountsHeadersAndRowsOnly) {
+    auto bytes = EightBit().ToBytes();
+    const std::size_t size = bytes.size();
+    bytes.insert(bytes.end(), 100, 0xFF);
+    EXPECT_EQ(platform::BmpFileExtent(bytes), size);
+    const Bytes cut(bytes.begin(), bytes.begin() + 54 + 4 * 4 - 1);
+    EXPECT_FALSE(platform::BmpFileExtent(cut).has_value());
+}
 
 // Guards the refusal table: its starting files must be valid, or every refusal is hollow.
 TEST(BmpRejectsBaseline, StartingFilesDecode) {

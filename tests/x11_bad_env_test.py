@@ -4,6 +4,7 @@ It must start at once, stay playable, draw what it can and exit with code 0."""
 import os
 import pwd
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -16,6 +17,20 @@ from xsession import ASSET_NAMES, XSession, read_bmp24, resident_kib  # noqa: E4
 BINARY, ASSETS = sys.argv[1], sys.argv[2]
 FACE_SPOT = (2, 2)  # a pixel of the cell face that no arrow covers
 BLACK = (0, 0, 0)  # where no image could be drawn
+SIDE = 2048  # the largest square image the game draws
+
+
+def write_bmp(path, width, height, bpp, rows, palette=b""):
+    """A bottom-up bitmap from its stored rows, bottom row first, each already padded."""
+    offset = 14 + 40 + len(palette)
+    size = sum(len(row) for row in rows)
+    with open(path, "wb") as out:
+        out.write(b"BM" + struct.pack("<IHHI", offset + size, 0, 0, offset))
+        out.write(struct.pack("<IiiHHIIiiII", 40, width, height, 1, bpp, 0, size, 0, 0,
+                              len(palette) // 4, 0))
+        out.write(palette)
+        for row in rows:
+            out.write(row)
 
 
 class BadEnvironment(unittest.TestCase):
@@ -116,6 +131,38 @@ class BadEnvironment(unittest.TestCase):
             os.truncate(path, 8 << 30)  # sparse: 8 GiB that cost no disk
         self.replace("backr.bmp", huge)
         self.play_and_quit(BLACK)
+
+    def test_an_image_at_the_size_bound_is_drawn(self):
+        """A 32-bit square of the largest size, with the red face in its top-left corner."""
+        face = read_bmp24(os.path.join(ASSETS, "backr.bmp"))
+        def largest(path):
+            blank = bytes(4 * SIDE)
+            top = [b"".join(bytes((b, g, r, 0)) for r, g, b in face[y]) + bytes(4 * (SIDE - 32))
+                   for y in range(32)]
+            write_bmp(path, SIDE, SIDE, 32, [blank] * (SIDE - 32) + top[::-1])
+        self.replace("backr.bmp", largest)
+        self.play_and_quit(face[FACE_SPOT[1]][FACE_SPOT[0]])
+
+    def test_images_past_the_pixel_bound_are_refused_before_decoding(self):
+        """1-bit images of about 1 MB each, which would decode to 33 MB each: every image but
+        the red arrow, whose drawing shows that start-up is over."""
+        def wide(path):
+            white = struct.pack("<II", 0, 0xFFFFFF)
+            write_bmp(path, 8000, 1040, 1, [b"\xFF" * 1000] * 1040, palette=white)
+        for name in ASSET_NAMES:
+            if name != "arrow.bmp":
+                self.replace(name, wide)
+        with Game(self.x, BINARY, self.folder) as game:
+            game.show()
+            cell = lambda picture: [game.inner_pixel(x, y, picture)
+                                    for y in range(32) for x in range(32)]
+            self.x.wait_for(lambda: any(p != BLACK for p in cell(game.grab())),
+                            what="the red arrow in the top-left cell")
+            self.assertEqual(game.inner_pixel(*FACE_SPOT), BLACK)
+            self.assertLess(resident_kib(game.pid), 100 * 1024, "no huge image was decoded")
+            game.click(40, 100)
+            game.key("ctrl+q")
+            self.assertEqual(game.wait_exit(), 0, game.errors())
 
     def test_an_unreadable_file(self):
         os.chmod(os.path.join(self.folder, "backr.bmp"), 0)
