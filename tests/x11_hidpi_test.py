@@ -37,8 +37,9 @@ def shrink(picture, scale):
 
 
 class HighDensity(unittest.TestCase):
-    def run_scaled(self, factor, expected_scale, env=None, desktop_dpi=None):
-        with XSession() as x:
+    def run_scaled(self, factor, expected_scale, env=None, desktop_dpi=None,
+                   screen="1024x768x24"):
+        with XSession(screen=screen) as x:
             if desktop_dpi:  # what a desktop's settings daemon or xrdb leaves on the screen
                 x.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
                        "RESOURCE_MANAGER", "Xft.dpi:\t%s\n" % desktop_dpi])
@@ -91,6 +92,8 @@ class HighDensity(unittest.TestCase):
                 self.run_scaled(str(env), expected, env=env)
         with self.subTest(desktop_dpi=10000):
             self.run_scaled("Xft.dpi 10000", FITS, env={}, desktop_dpi=10000)
+        with self.subTest(screen="4096 x 3072"):  # holds 14 windows: the bound of 8 is all
+            self.run_scaled("50", 8, screen="4096x3072x24")
 
     def test_a_factor_that_is_no_positive_number_counts_as_one(self):
         for name in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"):
