@@ -12,13 +12,10 @@ namespace platform::qt {
 void GuardStandardStreams() {
     // A display connection opened while descriptor 2 is closed would be given that number,
     // and every warning meant for standard error would then land in the display's stream.
+    // Going up from 0, the lowest free number open gives is always fd itself.
     for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        // open takes the lowest free number, which is fd itself as the lower ones are open.
-        if (opened != -1 && opened != fd) {
-            dup2(opened, fd);
-            close(opened);
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         }
     }
     // A warning written to a pipe whose reader has gone must not end the game.
