@@ -16,6 +16,7 @@
 #include "game/play_turn.h"
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/start_up.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 
@@ -39,6 +40,7 @@ class PaintClock : public QObject {
 };
 
 void OpenScreen() {
+    platform::qt::AllowWindowlessPlatforms();  // measured offscreen as well as on a display
     platform::InitPlatform();
     const auto window = platform::OpenMainWindow(292, 212, platform::VisibleStyle, "bench");
     platform::OpenDrawingScreen(window, 0, platform::MenuBarHeight(), 192, 212);

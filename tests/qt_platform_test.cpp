@@ -28,6 +28,7 @@
 #include "game/game_state.h"
 #include "platform/bmp_decode.h"
 #include "platform/qt/qt_access.h"
+#include "platform/qt/start_up.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "shell/window_layout.h"
@@ -99,6 +100,7 @@ class QtPlatform : public ::testing::Test {
     // Once per process, so that repeated runs of the suite share the one window.
     static void SetUpTestSuite() {
         if (platform::qt::MainWindowWidget() != nullptr) return;
+        platform::qt::AllowWindowlessPlatforms();
         platform::InitPlatform();
         ASSERT_NE(platform::InitDrawingScreen(), 0);
         ASSERT_NE(platform::InitRotorDrawing(), 0);

@@ -60,6 +60,18 @@ class WaylandSession(GameAssertions, unittest.TestCase):
             self.assertIsNone(game.process.poll(), "runs on Wayland itself")
             self.assertIsNone(self.x.find_window(), "and shows nothing on X")
 
+    def test_without_an_x_server_the_game_runs_on_wayland(self):
+        for display in (None, ":9999"):  # no X at all, or one that does not answer
+            with self.subTest(display=display):
+                env = dict(self.x.env, WAYLAND_DEBUG="client")
+                env.pop("DISPLAY")
+                if display:
+                    env["DISPLAY"] = display
+                with Game(self.x, BINARY, ASSETS, env=env) as game:
+                    self.x.wait_for(lambda: "xdg_toplevel" in game.output(),
+                                    what="a window of its own on the compositor")
+                    self.assertIsNone(game.process.poll(), "runs on Wayland itself")
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The game in a hostile working directory: missing, unreadable, odd and huge image files.
-It must start at once, stay playable, draw what it can and exit with code 0."""
+"""The game in a hostile working directory and environment: missing, unreadable, odd and huge
+image files, closed or broken standard descriptors, platforms it cannot use. It must start at
+once, stay playable, draw what it can, or report its start-up error, and exit with code 0."""
 import os
 import pwd
 import shutil
@@ -31,6 +32,14 @@ def write_bmp(path, width, height, bpp, rows, palette=b""):
         out.write(palette)
         for row in rows:
             out.write(row)
+START_UP_ERROR = b"Error: Can't open DirectX 7 or later"
+# Runs the rest of the command line with standard error closed, or as a pipe without a reader
+# (and with writes to such a pipe deadly again, as Python itself ignores them).
+STDERR_CLOSED = [sys.executable, "-c", "import os, sys; os.close(2); os.execv(sys.argv[1], "
+                 "sys.argv[1:])"]
+STDERR_BROKEN = [sys.executable, "-c", "import os, signal, sys; r, w = os.pipe(); os.close(r); "
+                 "os.dup2(w, 2); signal.signal(signal.SIGPIPE, signal.SIG_DFL); "
+                 "os.execv(sys.argv[1], sys.argv[1:])"]
 
 
 class BadEnvironment(unittest.TestCase):
@@ -72,10 +81,10 @@ class BadEnvironment(unittest.TestCase):
                 env["LSAN_OPTIONS"] = options.replace(part, "suppressions=" + moved)
         return copy, env
 
-    def play_and_quit(self, expected, as_user=None, spot=FACE_SPOT):
+    def play_and_quit(self, expected, as_user=None, spot=FACE_SPOT, env=None, wrapper=()):
         """Starts the game here, waits for the pixel at the spot (of the top-left cell) to be
         the expected colour, clicks a cell and quits with Control+Q."""
-        command, env = [BINARY], self.x.env
+        command, env = list(wrapper) + [BINARY], env or self.x.env
         if as_user:
             user = pwd.getpwnam(as_user)
             binary, env = self.reachable_by_anyone(BINARY, env)
@@ -111,6 +120,64 @@ class BadEnvironment(unittest.TestCase):
                                   timeout=60)
             self.assertEqual(done.returncode, 0, done.stderr.decode()[-2000:])
             self.assertIn(b"Error: Can't open DirectX 7 or later", done.stderr)
+
+    def without_runtime_dir(self):
+        """The session's environment without XDG_RUNTIME_DIR, so that Qt warns at start-up."""
+        return {k: v for k, v in self.x.env.items() if k != "XDG_RUNTIME_DIR"}
+
+    def test_with_standard_error_closed_the_display_stream_stays_clean(self):
+        face = read_bmp24(os.path.join(ASSETS, "backr.bmp"))[FACE_SPOT[1]][FACE_SPOT[0]]
+        self.play_and_quit(face, env=self.without_runtime_dir(), wrapper=STDERR_CLOSED)
+
+    def test_standard_error_without_a_reader_does_not_kill_the_game(self):
+        face = read_bmp24(os.path.join(ASSETS, "backr.bmp"))[FACE_SPOT[1]][FACE_SPOT[0]]
+        self.play_and_quit(face, env=self.without_runtime_dir(), wrapper=STDERR_BROKEN)
+
+    def platform_env(self, changes, unset=()):
+        """The session's environment with changes, and a runtime folder with no compositor."""
+        runtime = tempfile.mkdtemp(prefix="tumblet-runtime-")
+        self.addCleanup(shutil.rmtree, runtime, True)
+        env = dict(self.x.env, XDG_RUNTIME_DIR=runtime)
+        for name in unset:
+            env.pop(name, None)
+        env.update(changes)
+        return env
+
+    def test_an_unusable_platform_choice_reports_the_start_up_error(self):
+        dead_x = {"DISPLAY": ":9999"}
+        cases = [
+            ({"QT_QPA_PLATFORM": "bogus"}, ()),
+            ({"QT_QPA_PLATFORM": " xcb"}, ()),  # a name with a blank names no platform
+            ({"QT_QPA_PLATFORM": ":"}, ()),
+            ({"QT_QPA_PLATFORM": ";"}, ()),
+            ({"QT_QPA_PLATFORM": "eglfs"}, ()),
+            ({"QT_QPA_PLATFORM": "linuxfb"}, ()),
+            ({"QT_QPA_PLATFORM": "offscreen"}, ()),  # these three run, but show no window
+            ({"QT_QPA_PLATFORM": "minimal"}, ()),
+            ({"QT_QPA_PLATFORM": "vnc"}, ()),
+            ({"QT_QPA_PLATFORM": "wayland"}, ()),  # no compositor
+            ({"QT_QPA_PLATFORM": "wayland-egl"}, ()),
+            (dict(dead_x, QT_QPA_PLATFORM="wayland;xcb"), ()),
+            (dict(dead_x, QT_QPA_PLATFORM="xcb;offscreen"), ()),
+            (dict(dead_x, QT_QPA_PLATFORM="XCB"), ()),
+            ({"WAYLAND_DISPLAY": "nonexistent"}, ("DISPLAY",)),
+            ({"WAYLAND_DISPLAY": "/nonexistent/wayland-0"}, ("DISPLAY",)),
+            ({"QT_QPA_PLATFORM": "wayland"}, ("DISPLAY",)),
+            ({}, ("DISPLAY", "XDG_RUNTIME_DIR")),
+        ]
+        for changes, unset in cases:
+            with self.subTest(changes=changes, unset=unset):
+                done = subprocess.run([BINARY], cwd=self.folder, capture_output=True,
+                                      env=self.platform_env(changes, unset), timeout=60)
+                self.assertEqual(done.returncode, 0, done.stderr.decode()[-2000:])
+                self.assertIn(START_UP_ERROR, done.stderr)
+
+    def test_a_usable_platform_in_the_choice_is_the_one_used(self):
+        face = read_bmp24(os.path.join(ASSETS, "backr.bmp"))[FACE_SPOT[1]][FACE_SPOT[0]]
+        # Qt reads names in any case; a platform passed over leaves the next one to run.
+        for choice in ("XCB", "xcb;offscreen", "bogus;xcb", "wayland;xcb", "xcb:"):
+            with self.subTest(choice=choice):
+                self.play_and_quit(face, env=self.platform_env({"QT_QPA_PLATFORM": choice}))
 
     def test_no_image_files_at_all(self):
         for name in ASSET_NAMES:

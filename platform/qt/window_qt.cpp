@@ -1,6 +1,4 @@
 // The window, cursor, message box and shutdown operations on Qt Widgets.
-#include <xcb/xcb.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -20,6 +18,7 @@
 
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/start_up.h"
 #include "platform/raster.h"
 #include "platform/window.h"
 
@@ -53,30 +52,6 @@ QPoint CentredOrigin(QSize window) {
 // The game's id on the desktop: its desktop entry, icon and metadata go by this name.
 constexpr char DesktopId[] = "org.norvik.Tumblet";
 
-// Board pixels stay whole squares only at whole scale factors, so fractional ones (from the
-// screen or from QT_SCALE_FACTOR) are rounded to the nearest whole number, at least 1.
-void UseWholeScaleFactors() {
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    bool ok = false;
-    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-    if (!ok) return;
-    const double whole = std::max(1.0, std::round(factor));
-    if (whole != factor) qputenv("QT_SCALE_FACTOR", QByteArray::number(whole));
-}
-
-// A Wayland compositor may never show a frame drawn synchronously inside an event handler,
-// and the turn animation is drawn exactly so. Where X is at hand too (XWayland), use it,
-// unless the user has chosen a platform.
-void PreferX11UnderWayland() {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariable("XDG_SESSION_TYPE") != QLatin1String("wayland")) {
-        return;
-    }
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
-}
-
 // Every size the project draws, so that title bars, task bars and switchers each find one at
 // their own size instead of scaling a larger or smaller one down or up.
 QIcon AppIcon() {
@@ -87,28 +62,16 @@ QIcon AppIcon() {
     return icon;
 }
 
-// Qt ends the process with an abort when its platform cannot connect, so that is checked first:
-// without a display the game reports its start-up failure and ends with exit code 0 instead.
-bool DisplayReachable() {
-    const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0);
-    const bool x11 = chosen == QLatin1String("xcb") ||
-                     (chosen.isEmpty() && !qEnvironmentVariableIsEmpty("DISPLAY"));
-    if (x11) {
-        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-        const bool connected = xcb_connection_has_error(connection) == 0;
-        xcb_disconnect(connection);
-        return connected;
-    }
-    return !chosen.isEmpty() || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
 }  // namespace
 
 void InitPlatform() {
     if (State().app) return;
-    UseWholeScaleFactors();
-    PreferX11UnderWayland();
-    if (!DisplayReachable()) return;
+    qt::GuardStandardStreams();
+    // Qt aborts when its platform cannot start, so without a usable one the game reports its
+    // start-up failure and ends with exit code 0 instead.
+    const auto display = qt::ChoosePlatform();
+    if (!display) return;
+    qt::BoundScaleFactors(*display);
     // The menu bar stays in the window: a desktop's global menu would leave its rows empty.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     State().app = std::make_unique<QApplication>(app_argc, app_argv);

@@ -97,10 +97,10 @@ class Picture:
 class XSession:
     """An Xvfb of its own, optionally with a window manager, and tools that act on it."""
 
-    def __init__(self, window_manager=False):
+    def __init__(self, window_manager=False, screen="1024x768x24"):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-noreset",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-noreset",
              "-nolisten", "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write_end)

@@ -1,0 +1,119 @@
+// Which of Qt's platforms the game starts on, checked to be reachable before Qt is asked.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/qt/start_up.h"
+
+namespace platform::qt {
+namespace {
+
+bool windowless_allowed = false;
+
+// Xft.dpi from the resource string the desktop keeps on the root window, 0 when it has none.
+double DesktopDpi(xcb_connection_t* connection, xcb_window_t root) {
+    const auto cookie = xcb_get_property(connection, 0, root, XCB_ATOM_RESOURCE_MANAGER,
+                                         XCB_ATOM_STRING, 0, 1 << 16);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    if (reply == nullptr) return 0;
+    const QByteArray resources(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+    std::free(reply);
+    for (const QByteArray& line : resources.split('\n')) {
+        if (!line.startsWith("Xft.dpi:")) continue;
+        bool ok = false;
+        const double dpi = line.mid(8).trimmed().toDouble(&ok);
+        return ok ? dpi : 0;
+    }
+    return 0;
+}
+
+// Qt's X plugin ends the process with an abort when the server does not answer; a connection
+// of our own tells first, and brings the screen's size and the desktop's resolution along.
+std::optional<DisplayFacts> ProbeX11() {
+    int screen_number = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen_number);
+    std::optional<DisplayFacts> facts;
+    if (xcb_connection_has_error(connection) == 0) {
+        auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (int i = 0; i < screen_number && screens.rem > 0; ++i) xcb_screen_next(&screens);
+        facts.emplace();
+        if (screens.rem > 0) {
+            facts->width = screens.data->width_in_pixels;
+            facts->height = screens.data->height_in_pixels;
+            facts->desktop_dpi = DesktopDpi(connection, screens.data->root);
+        }
+    }
+    xcb_disconnect(connection);
+    return facts;
+}
+
+// The compositor's socket answers a connection, found as the Wayland client library finds it.
+bool WaylandReachable() {
+    if (const char* handed = std::getenv("WAYLAND_SOCKET"); handed && *handed) {
+        struct stat info {};
+        return fstat(std::atoi(handed), &info) == 0 && S_ISSOCK(info.st_mode);
+    }
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    std::string path = name && *name ? name : "wayland-0";
+    if (path.front() != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime == nullptr || *runtime == '\0') return false;
+        path = std::string(runtime) + "/" + path;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd == -1) return false;
+    const bool connected =
+        connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return connected;
+}
+
+}  // namespace
+
+void AllowWindowlessPlatforms() { windowless_allowed = true; }
+
+std::optional<DisplayFacts> ChoosePlatform() {
+    // Unchosen, X comes first where both are at hand (XWayland): the desktop draws the title
+    // bar there like every other window's. Without X, Wayland.
+    QString choice = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (choice.isEmpty()) choice = QStringLiteral("xcb;wayland");
+    // Read as Qt reads it: entries tried in order, each a name (in any case) with arguments
+    // after colons. A name Qt has no plugin for, or one that gives no window on a desktop
+    // (offscreen, minimal, eglfs, linuxfb, vnc, ...), is passed over like an unreachable one.
+    for (const QString& entry : choice.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        if (parts.isEmpty()) continue;
+        const QString name = parts.front().toLower();
+        std::optional<DisplayFacts> facts;
+        if (name == QLatin1String("xcb")) {
+            facts = ProbeX11();
+        } else if (name == QLatin1String("wayland") || name == QLatin1String("wayland-egl")) {
+            if (WaylandReachable()) facts.emplace();
+        } else if (windowless_allowed &&
+                   (name == QLatin1String("offscreen") || name == QLatin1String("minimal"))) {
+            facts.emplace();
+        }
+        if (!facts) continue;
+        // Only this entry, so that Qt cannot fall through to a platform that was passed over.
+        qputenv("QT_QPA_PLATFORM", entry.toLocal8Bit());
+        return facts;
+    }
+    return std::nullopt;
+}
+
+}  // namespace platform::qt

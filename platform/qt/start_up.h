@@ -1,0 +1,32 @@
+// What the Qt layer settles before the toolkit starts: safe descriptors, the platform, the scale.
+#pragma once
+
+#include <optional>
+
+namespace platform::qt {
+
+// Opens every closed standard descriptor on /dev/null, so that no connection can take one of
+// their numbers, and lets writes to a pipe without a reader fail instead of killing the game.
+void GuardStandardStreams();
+
+// What the probe of the chosen display learnt; zero where it is not known.
+struct DisplayFacts {
+    int width = 0;  // of the default screen, in device pixels
+    int height = 0;
+    double desktop_dpi = 0;  // the desktop's own font resolution (Xft.dpi on X)
+};
+
+// Picks the first platform from the user's choice (or X, then Wayland) that gives a window on a
+// desktop and whose display answers, and pins Qt to it. Nothing when there is none.
+std::optional<DisplayFacts> ChoosePlatform();
+
+// Lets the platform choice accept the platforms without a window (offscreen, minimal), for
+// tests of the Qt layer that run without a display.
+void AllowWindowlessPlatforms();
+
+// Keeps every source of scaling to whole factors, from 1 up to the largest factor at which the
+// window still fits the display, and never more than MaxScaleFactor.
+inline constexpr int MaxScaleFactor = 8;
+void BoundScaleFactors(const DisplayFacts& display);
+
+}  // namespace platform::qt
