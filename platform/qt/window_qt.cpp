@@ -65,9 +65,9 @@ void UseWholeScaleFactors() {
     if (whole != factor) qputenv("QT_SCALE_FACTOR", QByteArray::number(whole));
 }
 
-// A Wayland compositor may never show a frame drawn synchronously inside an event handler,
-// and the turn animation is drawn exactly so. Where X is at hand too (XWayland), use it,
-// unless the user has chosen a platform.
+// Where X is at hand too (XWayland), use it unless the user has chosen a platform: there the
+// desktop draws the title bar and keeps the fixed size, the window can be centred, and the
+// pointer's place can be read at any time, not only from the window's own pointer events.
 void PreferX11UnderWayland() {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
