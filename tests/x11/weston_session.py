@@ -42,6 +42,10 @@ class WestonSession:
         self.env = dict(self.x.env, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=SOCKET,
                         QT_QPA_PLATFORM="wayland")
         self.env.pop("DISPLAY")
+        if "ASAN_OPTIONS" in self.env:
+            # The leaks of Mesa's EGL, unloaded before the report, are known by their whole
+            # stacks only: the quick unwinder stops in the unloaded library.
+            self.env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         try:
             self.x.wait_for(lambda: os.path.exists(os.path.join(self.runtime, SOCKET)) and
                             self.x.run(["xdotool", "search", "--onlyvisible", "--class",
