@@ -35,14 +35,14 @@ def animating(game):
 
 
 class DisplayLoss(unittest.TestCase):
-    def check_ends_cleanly(self, game, since):
+    def check_ends_cleanly(self, game, since, name):
         code = game.wait_exit(END_SECONDS)
         elapsed = time.monotonic() - since
         errors = game.output()
         self.assertEqual(code, 0, errors)
         for word in CRASH_WORDS:
             self.assertNotIn(word, errors)
-        print("  ended in %.3f s, exit code %d" % (elapsed, code), file=sys.stderr)
+        print("  %s: ended in %.3f s, exit code %d" % (name, elapsed, code), file=sys.stderr)
 
     def test_cases(self):
         for name, cut, during_turn in (("server killed while idle", kill_server, False),
@@ -59,7 +59,7 @@ class DisplayLoss(unittest.TestCase):
                     game.x.wait_for(lambda: animating(game), what="the turn's animation")
                 since = time.monotonic()
                 cut(x, game)
-                self.check_ends_cleanly(game, since)
+                self.check_ends_cleanly(game, since, name)
 
 
 if __name__ == "__main__":
