@@ -9,13 +9,14 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
 from game import Game, GameAssertions  # noqa: E402
-from layout import cell_point, level_button  # noqa: E402
+from layout import MENU_BAR, cell_point, level_button  # noqa: E402
 from rules import default_board, play  # noqa: E402
-from weston_session import (CLOSE_BUTTON, MAXIMISE_BUTTON, MINIMISE_BUTTON, SOCKET,  # noqa: E402
-                            NativeGame, WestonSession, find_board)
+from weston_session import (CLOSE_BUTTON, FRAME, INNER_HEIGHT, MAXIMISE_BUTTON,  # noqa: E402
+                            MINIMISE_BUTTON, SOCKET, NativeGame, WestonSession, find_board)
 
 BINARY, ASSETS = sys.argv[1], sys.argv[2]
 TITLE = (120, 15)  # a point on the title text, from the frame's top left corner
+PANEL_BACKGROUND = (250, 205)  # inner-area point of the window's plain background
 END_SECONDS = 10  # generous, for a busy machine and the sanitizer build
 
 
@@ -53,6 +54,22 @@ class WaylandSession(GameAssertions, unittest.TestCase):
         game.board_at = self.session.wait_for(
             lambda: (lambda at: at if at not in (None, before) else None)(self.board_place(game)),
             what=what)
+
+    def drag(self, start, end):
+        """A drag with the left button, slow enough that weston takes the button as the start
+        of a resize before the pointer moves; it moves twice, for the resize to follow."""
+        middle = ((start[0] + end[0]) // 2, (start[1] + end[1]) // 2)
+        self.session.x.run(["xdotool"] + self.session.pointer_to(*start) + [
+            "mousedown", "1", "sleep", "0.5", "mousemove", str(middle[0]), str(middle[1]),
+            "sleep", "0.3", "mousemove", str(end[0]), str(end[1]), "sleep", "0.3", "mouseup", "1"])
+
+    def window_colour_at(self, game, point):
+        """Whether the screen point shows the window's plain background, as the panel does
+        below its level buttons."""
+        picture = self.session.screen()
+        left, top = game.board_at
+        return picture.pixel(*point) == picture.pixel(left + PANEL_BACKGROUND[0],
+                                                      top - MENU_BAR + PANEL_BACKGROUND[1])
 
     def test_the_game_prefers_x_and_plays_there(self):
         x = self.session.x
@@ -100,6 +117,17 @@ class WaylandSession(GameAssertions, unittest.TestCase):
                            ["key", "super+Tab"])
         self.wait_board_at(game, normal, "the window restored")
         self.assertEqual(game.board(), default_board())
+        # Dragged by its frame's corner, the window grows with the board in its place, and
+        # shrinks back no further than its own size.
+        corner = game.frame_point((-1, FRAME[1] + FRAME[3] + INNER_HEIGHT - 1))
+        outside = (corner[0] + 30, corner[1] + 20)
+        self.drag(corner, (corner[0] + 80, corner[1] + 50))
+        self.session.wait_for(lambda: self.window_colour_at(game, outside), what="a larger window")
+        self.assertEqual(self.board_place(game), normal)
+        self.drag((corner[0] + 80, corner[1] + 50), (corner[0] - 120, corner[1] - 120))
+        self.session.wait_for(lambda: not self.window_colour_at(game, outside),
+                              what="the window at its own size")
+        self.assertEqual(self.board_place(game), normal)
         # Had any of these ended the game, it could not answer the close button now.
         game.click_at(*game.frame_point(CLOSE_BUTTON))
         self.assertEqual(game.wait_exit(), 0, game.output())

@@ -19,7 +19,7 @@ WESTON_INI = "[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n
 # Qt's client-side title bar: the frame's margins round the inner area (left, top, right,
 # bottom), and the centres of its buttons from the frame's top right corner.
 FRAME = (3, 30, 3, 3)
-INNER_WIDTH = 292  # the board and the side panel
+INNER_WIDTH, INNER_HEIGHT = 292, 212  # the board and the side panel, with the menu bar
 CLOSE_BUTTON, MAXIMISE_BUTTON, MINIMISE_BUTTON = (-17, 15), (-40, 15), (-63, 15)
 
 
