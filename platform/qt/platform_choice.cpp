@@ -88,8 +88,10 @@ bool WaylandReachable() {
 void AllowWindowlessPlatforms() { windowless_allowed = true; }
 
 std::optional<DisplayFacts> ChoosePlatform() {
-    // Unchosen, X comes first where both are at hand (XWayland): the desktop draws the title
-    // bar there like every other window's. Without X, Wayland.
+    // Unchosen, X comes first where both are at hand (XWayland): there the desktop draws the
+    // title bar and keeps the fixed size, the window can be centred, and the pointer's place
+    // can be read at any time, not only from the window's own pointer events. Without X,
+    // Wayland.
     QString choice = qEnvironmentVariable("QT_QPA_PLATFORM");
     if (choice.isEmpty()) choice = QStringLiteral("xcb;wayland");
     // Read as Qt reads it: entries tried in order, each a name (in any case) with arguments

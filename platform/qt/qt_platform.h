@@ -109,4 +109,17 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window);
 // Waits for the window system to have handled every request sent so far.
 void SyncWithDisplay();
 
+// True once the connection to the X server has broken.
+bool DisplayLost();
+// Ends the process with exit code 0 when the display is gone, with a line on standard error.
+void EndIfDisplayLost();
+// From here on, a display that goes away ends the process with exit code 0, not a crash.
+void WatchForDisplayLoss();
+
+// SIGTERM, SIGINT and SIGHUP note a request to quit; catching starts before the toolkit does.
+void CatchQuitSignals();
+// Once the toolkit runs, a request to quit also arrives in the event wait as a CloseEvent.
+void DeliverQuitSignals();
+bool QuitRequested();
+
 }  // namespace platform::qt

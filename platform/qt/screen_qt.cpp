@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -51,6 +52,8 @@ int OpenDrawingScreen(WindowHandle window, int x, int y, int width, int height) 
     state.presented.fill(Qt::black);
     state.screen = new qt::ScreenWidget(state.window, &state.presented);
     state.screen->setGeometry(x, y, width, height);
+    // Only the part inside the inner area shows, also where the window may grow past it.
+    state.screen->setMask(QRect(0, 0, width, std::max(1, state.inner_height - y)));
     state.screen->show();
     return 1;
 }
@@ -77,6 +80,9 @@ void DrawSprite(int sprite, int x, int y) {
 
 void PresentScreen() {
     auto& state = State();
+    // A request to quit ends the game at once, in the middle of a turn's animation too: the
+    // game keeps nothing that the rest of the turn would change.
+    if (qt::QuitRequested()) EndProgram();
     if (state.screen == nullptr) return;
     // Until the window system has put the window on screen nothing can be shown, and a pacing
     // wait spent then would only hold back the first frame once it can. The picture is kept
@@ -89,6 +95,8 @@ void PresentScreen() {
     if (!shown) return;
     state.screen->repaint();
     qt::SyncWithDisplay();
+    // The animation waits for no events, so it is here that a vanished display shows first.
+    qt::EndIfDisplayLost();
 }
 
 namespace qt {

@@ -67,6 +67,7 @@ QIcon AppIcon() {
 void InitPlatform() {
     if (State().app) return;
     qt::GuardStandardStreams();
+    qt::CatchQuitSignals();
     // Qt aborts when its platform cannot start, so without a usable one the game reports its
     // start-up failure and ends with exit code 0 instead.
     const auto display = qt::ChoosePlatform();
@@ -78,6 +79,8 @@ void InitPlatform() {
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
         State().x11 = x11->connection();
     }
+    qt::WatchForDisplayLoss();
+    qt::DeliverQuitSignals();
     QGuiApplication::setDesktopFileName(DesktopId);
     // The class part of the X windows' WM_CLASS, which the desktop entry's StartupWMClass names.
     QCoreApplication::setApplicationName(QStringLiteral("tumblet"));
@@ -112,7 +115,15 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
     state.window->setWindowFlags(FlagsFor(style));
     state.window->setWindowTitle(QString::fromStdString(title));
     state.window->setWindowIcon(AppIcon());
-    state.window->setFixedSize(inner_width, inner_height);
+    // A Wayland compositor may give any window a size of its own (maximised, full screen) and
+    // ends a client that does not take it; there the size is the least the window may have,
+    // and the board and panel keep their places in its top left corner.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        state.window->setMinimumSize(inner_width, inner_height);
+        state.window->resize(inner_width, inner_height);
+    } else {
+        state.window->setFixedSize(inner_width, inner_height);
+    }
     state.inner_width = inner_width;
     state.inner_height = inner_height;
     if (style & CentredStyle) {

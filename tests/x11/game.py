@@ -15,13 +15,13 @@ from xsession import DEADLINE, XSession, looks_of, read_board
 
 
 class Game:
-    def __init__(self, x, binary, cwd, env=None, command=None, looks=None):
+    def __init__(self, x, binary, cwd, env=None, command=None, looks=None, preexec=None):
         self.x = x
         self.looks_dir = looks or cwd  # read only when a board is read
         self.stderr = tempfile.TemporaryFile()
         self.process = subprocess.Popen(command or [binary], cwd=cwd, env=env or x.env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=self.stderr)
+                                        stderr=self.stderr, preexec_fn=preexec)
         self.pid = self.process.pid
         self.window = None
         self.last_press = None  # (screen x, screen y, monotonic time) of the latest press

@@ -1,0 +1,68 @@
+// When the display goes away under the running game, the game ends at once with exit code 0.
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/qt/qt_access.h"
+#include "platform/qt/qt_platform.h"
+
+namespace platform::qt {
+namespace {
+
+QtMessageHandler toolkit_handler = nullptr;
+
+// Nothing is left to close on a display that is gone, and the toolkit's windows must not be
+// torn down over a dead connection: the process ends here, without destructors.
+[[noreturn]] void EndWithoutDisplay() {
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+// Qt's Wayland plugin ends the process straight after one of these warnings, and shows no
+// other sign beforehand that its connection to the compositor is gone.
+bool WaylandConnectionLost(QtMsgType type, const QString& text) {
+    return type == QtWarningMsg && text.startsWith(QLatin1String("The Wayland connection "));
+}
+
+// Qt's X plugin, too, says that its connection broke before it ends the process; here the
+// connection itself tells, whatever the words.
+void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (toolkit_handler != nullptr) toolkit_handler(type, context, text);
+    if (WaylandConnectionLost(type, text) || DisplayLost()) EndWithoutDisplay();
+}
+
+// Qt's X plugin ends the process with exit() from inside its event dispatch when the
+// connection breaks. Static teardown would then destroy the application object under the
+// main window, over the dead connection. Whatever ends the process while the platform is
+// still up, the windows go first, while the display can still take their destruction.
+void OnExit() {
+    if (!State().app) return;
+    if (DisplayLost()) EndWithoutDisplay();
+    ReleasePlatform();
+}
+
+}  // namespace
+
+bool DisplayLost() {
+    xcb_connection_t* connection = State().x11;
+    return connection != nullptr && xcb_connection_has_error(connection) != 0;
+}
+
+void EndIfDisplayLost() {
+    if (!DisplayLost()) return;
+    std::fputs("tumblet: the connection to the display was lost\n", stderr);
+    EndWithoutDisplay();
+}
+
+void WatchForDisplayLoss() {
+    toolkit_handler = qInstallMessageHandler(OnToolkitMessage);
+    // Registered after the platform state and the application exist, so it runs before
+    // either is destroyed.
+    std::atexit(OnExit);
+}
+
+}  // namespace platform::qt

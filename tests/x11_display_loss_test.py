@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""The X server going away under the game, or cutting it off, ends the game with exit code 0:
+no crash, no abort, idle or in the middle of a turn's animation."""
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from game import Game  # noqa: E402
+from layout import cell_point  # noqa: E402
+from xsession import XSession  # noqa: E402
+
+BINARY, ASSETS = sys.argv[1], sys.argv[2]
+# Generous, for a busy machine and the sanitizer build; on a quiet one the game ends at once.
+END_SECONDS = 10
+# What a crash, a sanitizer or an abort would have written.
+CRASH_WORDS = ("Segmentation", "Aborted", "AddressSanitizer", "LeakSanitizer", "runtime error",
+               "terminate called")
+
+
+def kill_server(x, game):
+    x.server.kill()
+    x.server.wait()
+
+
+def kill_client(x, game):
+    """What xkill and a window manager's kill do: the server closes the game's connection."""
+    x.run(["xdotool", "windowkill", game.window])
+
+
+def animating(game):
+    """True while some cell shows none of the four resting looks: a turn is being drawn."""
+    return any(angle is None for column in game.board() for angle in column)
+
+
+class DisplayLoss(unittest.TestCase):
+    def check_ends_cleanly(self, game, since, name):
+        code = game.wait_exit(END_SECONDS)
+        elapsed = time.monotonic() - since
+        errors = game.output()
+        self.assertEqual(code, 0, errors)
+        for word in CRASH_WORDS:
+            self.assertNotIn(word, errors)
+        print("  %s: ended in %.3f s, exit code %d" % (name, elapsed, code), file=sys.stderr)
+
+    def test_cases(self):
+        for name, cut, during_turn in (("server killed while idle", kill_server, False),
+                                       ("server killed during a turn", kill_server, True),
+                                       ("client killed", kill_client, False),
+                                       ("client killed during a turn", kill_client, True)):
+            with self.subTest(name), XSession() as x, Game(x, BINARY, ASSETS) as game:
+                game.show()
+                if during_turn:
+                    # Level 8 from the bottom left cell of a fresh board turns six cells.
+                    game.choose_level(8)
+                    game.x.wait_for(lambda: not animating(game), what="the new game")
+                    game.click(*cell_point(0, 5))
+                    game.x.wait_for(lambda: animating(game), what="the turn's animation")
+                since = time.monotonic()
+                cut(x, game)
+                self.check_ends_cleanly(game, since, name)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
