@@ -362,6 +362,29 @@ TEST_F(QtPlatform, ShortcutsRaiseTheirMenuEventsWithExactlyControlHeld) {
     }
 }
 
+// A key press is one message, a release another, and a shortcut's key press is its menu event
+// alone; the modifier keys are keys of their own.
+TEST_F(QtPlatform, EachKeyPressAndReleaseIsOneMessage) {
+    constexpr int Down = platform::KeyDownMessage, Up = platform::KeyUpMessage;
+    constexpr int Menu = platform::MenuEvent;
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<int> codes;
+    };
+    for (const Case& c : {Case{Qt::Key_A, {}, {Down, Up}}, Case{Qt::Key_N, {}, {Down, Up}},
+                          Case{Qt::Key_N, Qt::ControlModifier, {Down, Menu, Up, Up}},
+                          Case{Qt::Key_Q, Qt::ControlModifier, {Down, Menu, Up, Up}},
+                          Case{Qt::Key_N, Qt::AltModifier, {Down, Down, Up, Up}}}) {
+        QTest::keyClick(Surface(), c.key, c.modifiers);
+        EXPECT_EQ(PendingMessages(), c.codes) << c.key << " " << c.modifiers;
+    }
+    QTest::keyPress(Surface(), Qt::Key_B);
+    EXPECT_EQ(PendingMessages(), std::vector<int>{Down});
+    QTest::keyRelease(Surface(), Qt::Key_B);
+    EXPECT_EQ(PendingMessages(), std::vector<int>{Up});
+}
+
 TEST_F(QtPlatform, ALevelButtonReportsEveryClickAfterThePressReachesTheLoop) {
     using Pairs = std::vector<std::pair<int, int>>;
     const Pairs click_one{
