@@ -111,6 +111,11 @@ class QtPlatform : public ::testing::Test {
         shell::DescribeWindow();
         ASSERT_NE(platform::qt::State().menu_bar, nullptr);
         display::LoadBoardImages();
+        // Something of start-up's own in the back buffer, not yet presented.
+        const_cast<QImage&>(BackBufferImage()).fill(Qt::blue);
+        hidden_until_wait_ = !platform::qt::MainWindowWidget()->isVisible();
+        platform::WaitEvent();  // the first wait shows the window
+        shown_picture_ = PresentedImage().copy();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Surface(), DeadlineMs));
         PendingMessages();
     }
@@ -140,7 +145,17 @@ class QtPlatform : public ::testing::Test {
         PendingMessages();
     }
     static inline QImage initial_buffer_;
+    static inline bool hidden_until_wait_ = false;
+    static inline QImage shown_picture_;
 };
+
+TEST_F(QtPlatform, TheWindowShowsOnlyOnceFinishedWithStartUpsPictureInIt) {
+    EXPECT_TRUE(hidden_until_wait_) << "menus, panel and board are made before it shows";
+    ASSERT_FALSE(shown_picture_.isNull());
+    EXPECT_EQ(shown_picture_.pixel(0, 0), QColor(Qt::blue).rgb());
+    EXPECT_EQ(shown_picture_.pixel(191, 211), QColor(Qt::blue).rgb());
+    EXPECT_TRUE(platform::qt::MainWindowWidget()->isVisible());
+}
 
 TEST_F(QtPlatform, TheBackBufferStartsBlackAtItsFullSize) {
     EXPECT_EQ(initial_buffer_.size(), QSize(192, 212));

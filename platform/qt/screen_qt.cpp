@@ -87,6 +87,7 @@ void PresentScreen() {
     std::memcpy(state.presented.bits(), state.back_buffer.constBits(),
                 static_cast<std::size_t>(state.back_buffer.sizeInBytes()));
     if (!shown) return;
+    qt::DropStartPicture();
     state.screen->repaint();
     qt::SyncWithDisplay();
 }

@@ -100,12 +100,17 @@ bool DisplayReachable() {
     return !chosen.isEmpty() || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// The game takes no text, so it needs no input method: loading one (and, for some, connecting
+// to its service) only holds back the first picture.
+void UseNoInputMethod() { qputenv("QT_IM_MODULE", "none"); }
+
 }  // namespace
 
 void InitPlatform() {
     if (State().app) return;
     UseWholeScaleFactors();
     PreferX11UnderWayland();
+    UseNoInputMethod();
     if (!DisplayReachable()) return;
     // The menu bar stays in the window: a desktop's global menu would leave its rows empty.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -144,7 +149,6 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
     state.window = new qt::MainWindow();
     state.window->setWindowFlags(FlagsFor(style));
     state.window->setWindowTitle(QString::fromStdString(title));
-    state.window->setWindowIcon(AppIcon());
     state.window->setFixedSize(inner_width, inner_height);
     state.inner_width = inner_width;
     state.inner_height = inner_height;
@@ -157,7 +161,9 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
         const QPoint origin = CentredOrigin(state.window->size().grownBy(frame));
         state.window->windowHandle()->setPosition(origin + QPoint(frame.left(), frame.top()));
     }
-    if (style & VisibleStyle) state.window->show();
+    // Shown by the first wait, once menus, panel and first board are in it: a window shown now
+    // would stand empty and black for as long as the rest of start-up takes.
+    if (style & VisibleStyle) state.show_pending = true;
     return reinterpret_cast<WindowHandle>(state.window);
 }
 
@@ -165,6 +171,7 @@ int MenuBarHeight() { return qt::MenuBarPixels; }
 
 int WaitEvent() {
     auto& state = State();
+    qt::ShowFinishedWindow();
     while (state.pump.Empty()) state.app->processEvents(QEventLoop::WaitForMoreEvents);
     const qt::Message message = state.pump.Take();
     if (message.code == GadgetEvent || message.code == MenuEvent) state.item_id = message.item_id;
@@ -203,6 +210,7 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
         return;
     }
+    qt::ShowFinishedWindow();  // an open main window stands behind the box
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
                     QString::fromStdString(text), QMessageBox::Ok, State().window);
     box.exec();
@@ -223,6 +231,7 @@ void ReleasePlatform() {
     state.sprites.Clear();
     state.pass.reset();
     if (state.app) state.app->removeEventFilter(&state.pump);
+    DropStartPicture();
     // Takes the drawing screen, menus, shortcuts and controls with it.
     delete std::exchange(state.window, nullptr);
     state.screen = nullptr;
@@ -235,6 +244,7 @@ void ReleasePlatform() {
     state.attached_menu_height = 0;
     state.back_buffer = QImage();
     state.presented = QImage();
+    state.show_pending = false;
     state.x11 = nullptr;
     state.app.reset();
 }
@@ -249,6 +259,10 @@ MainWindow::MainWindow() { setAttribute(Qt::WA_QuitOnClose, false); }
 void MainWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 QWidget* MainWindowWidget() { return State().window; }
+
+void SetWindowIcon() {
+    if (State().window != nullptr) State().window->setWindowIcon(AppIcon());
+}
 
 }  // namespace qt
 }  // namespace platform
