@@ -1,4 +1,5 @@
 // Shows the main window only once it is finished, its first picture already in place at the map.
+#include <malloc.h>
 #include <xcb/xcb.h>
 
 #include <QPixmap>
@@ -92,6 +93,8 @@ void DropStartPicture() {
                                  XCB_CW_BACK_PIXMAP, &none);
     xcb_free_pixmap(state.x11, state.start_picture);
     state.start_picture = 0;
+    // Start-up's passing pictures and plugin probes leave freed heap behind; hand it back.
+    malloc_trim(0);
 }
 
 }  // namespace platform::qt
