@@ -4,7 +4,6 @@
 
 #include <QPixmap>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
