@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Tumblet next to sgt-puzzles' flip on one Xvfb: start-up, memory, idle CPU and click latency."""
+"""Tumblet next to sgt-puzzles' flip on one Xvfb: start-up, memory, idle CPU and click latency;
+and next to a bare Qt Widgets window of its shape, for what Qt alone costs in memory."""
 import argparse
 import atexit
 import ctypes
@@ -33,7 +34,10 @@ IDLE_FROM = 2.0         # seconds after the exec, once start-up work is surely o
 # flip's default parameters (5x5, crosses) with a fixed seed: a new game like a plain start's,
 # but the same picture every time, so that its first full picture can be recognised.
 FLIP_SEEDED = "5x5c#tumblet"
-TARGETS = {"startup": 0.5, "rss": 1.0, "idle_ticks": 0, "latency_ms": 33.0}
+TARGETS = {"startup": 0.6, "startup_goal": 0.5, "rss": 1.0, "idle_ticks": 0, "latency_ms": 33.0,
+           "unfinished_ms": 5.0, "own_rss_mib": 2.0}
+# After the board first shows, how long until tumblet's whole window is taken as settled.
+SETTLED_AFTER_MS = 1000
 
 PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
@@ -153,6 +157,20 @@ def build_helper(build_dir, name, libs):
     return binary
 
 
+def build_bare_window(build_dir):
+    """The bare Qt Widgets window, built against the same Qt as tumblet."""
+    source = os.path.join(HERE, "bare_window.cpp")
+    out_dir = os.path.join(build_dir, "bench-helpers")
+    os.makedirs(out_dir, exist_ok=True)
+    binary = os.path.join(out_dir, "bare_window")
+    if not os.path.exists(binary) or os.path.getmtime(binary) < os.path.getmtime(source):
+        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "Qt6Widgets"],
+                               capture_output=True, text=True, check=True).stdout.split()
+        subprocess.run(["g++", "-O2", "-fPIC", "-o", binary, source] + flags, check=True,
+                       timeout=300)
+    return binary
+
+
 def find_flip():
     for path in ("/usr/games/flip", "/usr/games/sgt-flip"):
         if os.access(path, os.X_OK):
@@ -243,10 +261,13 @@ def sleep_until(moment):
 class Started:
     """A game started by start_probe, with what the probe saw, read as it comes."""
 
-    def __init__(self, probe, command, cwd, env, match=None, save=None, timeout_ms=20000):
+    def __init__(self, probe, command, cwd, env, match=None, save=None, timeout_ms=20000,
+                 match_window=None):
         args = [probe, "--timeout", str(timeout_ms)]
         if match:
             args += ["--match", match[0], str(match[1]), str(match[2])]
+        if match_window:
+            args += ["--match-window", match_window]
         if save:
             args += ["--save", save[0], str(save[1])]
         self.name = os.path.basename(command[0])
@@ -292,8 +313,8 @@ class Started:
             raise RuntimeError("%s: the probe gave no %s line" % (self.name, key))
         return value
 
-    def frame_ms(self, seconds=0):
-        frame = self.wait("frame", seconds)
+    def frame_ms(self, seconds=0, key="frame"):
+        frame = self.wait(key, seconds)
         return None if frame in (None, "timeout") else float(frame)
 
     def stop(self):
@@ -334,15 +355,28 @@ def click_latencies(helper, env, geometry):
     return results
 
 
-def measure(name, probe, command, cwd, env, x, match=None, clicker=None):
+def measure(name, probe, command, cwd, env, x, match=None, clicker=None, match_window=None,
+            startup_only=False):
     x.pointer_away()
-    game = Started(probe, command, cwd, env, match=match, timeout_ms=8000)
+    game = Started(probe, command, cwd, env, match=match, timeout_ms=8000,
+                   match_window=match_window)
     try:
         result = {"mapped_ms": game.mapped_ms}
         sleep_until(game.start + MEMORY_AT)
         result["rss_kib"], result["pss_kib"] = read_memory_kib(game.pid)
         # Usually long there by now; a picture that never matches gives up before the idle time.
-        result["frame_ms"] = game.frame_ms(max(0.0, game.start + IDLE_FROM - time.time()))
+        if match:
+            result["frame_ms"] = game.frame_ms(max(0.0, game.start + IDLE_FROM - time.time()))
+        if match_window:
+            result["window_ms"] = game.frame_ms(max(0.0, game.start + IDLE_FROM - time.time()),
+                                                "window")
+            if result["window_ms"] is not None:
+                result["unfinished_ms"] = result["window_ms"] - game.mapped_ms
+        if startup_only:
+            log("%s: mapped %.1f ms, first board %s ms, finished window %s ms, RSS %d KiB"
+                % (name, game.mapped_ms, fmt(result.get("frame_ms")),
+                   fmt(result.get("window_ms")), result["rss_kib"]))
+            return result
         sleep_until(game.start + IDLE_FROM)
         before = read_cpu_ticks(game.pid)
         time.sleep(IDLE_SECONDS)
@@ -391,7 +425,7 @@ def fmt(value, digits=1):
     return "%.*f" % (digits, value)
 
 
-def print_table(tumblet, flip, runs, window_manager, ticks_per_second):
+def print_table(tumblet, flip, bare, runs, window_manager, ticks_per_second):
     rows = []
 
     def row(label, t_value, f_value, target, met, digits=1):
@@ -403,9 +437,19 @@ def print_table(tumblet, flip, runs, window_manager, ticks_per_second):
 
     t_frame, f_map = median_of(tumblet, "frame_ms"), median_of(flip, "mapped_ms")
     ratio = None if t_frame is None or not f_map else t_frame / f_map
-    row("start-up ms (tumblet first frame / flip mapped)", t_frame, f_map,
-        "<= 0.5 x peer", None if ratio is None else ratio <= TARGETS["startup"])
+    row("start-up ms (tumblet first full board / flip mapped)", t_frame, f_map,
+        "<= 0.6 x peer", None if ratio is None else ratio <= TARGETS["startup"])
+    row("  the same against the goal", t_frame, f_map, "<= 0.5 x peer",
+        None if ratio is None else ratio <= TARGETS["startup_goal"])
     row("  start-up ms, window mapped (both)", median_of(tumblet, "mapped_ms"), f_map, "", None)
+    row("  start-up ms, tumblet's whole window finished", median_of(tumblet, "window_ms"), None,
+        "", None)
+    t_unfinished = median_of(tumblet, "unfinished_ms")
+    rows.append(("  unfinished window ms (finished - mapped)", fmt(t_unfinished), "n/a", "-",
+                 "<= 5 ms", "-" if t_unfinished is None
+                 else ("yes" if max(r["unfinished_ms"] for r in tumblet
+                                    if r.get("unfinished_ms") is not None)
+                       <= TARGETS["unfinished_ms"] else "NO")))
     row("  start-up ms, first full picture (flip seeded)", t_frame, median_of(flip, "frame_ms"),
         "", None)
     row("  flip seeded: mapped ms", None, median_of(flip, "seeded_mapped_ms"), "", None)
@@ -415,7 +459,19 @@ def print_table(tumblet, flip, runs, window_manager, ticks_per_second):
         None if t_rss is None or f_rss is None else t_rss <= f_rss * TARGETS["rss"])
     row("PSS MiB at 1 s", to_mib(median_of(tumblet, "pss_kib")),
         to_mib(median_of(flip, "pss_kib")), "", None)
+    b_rss = median_of(bare, "rss_kib")
+    rows.append(("  RSS MiB at 1 s, bare Qt Widgets window", fmt(to_mib(b_rss)), "n/a", "-", "",
+                 "-"))
+    own = [(t["rss_kib"] - b["rss_kib"]) / 1024 for t, b in zip(tumblet, bare)]
+    own_median = statistics.median(own) if own else None
+    rows.append(("  tumblet's own RSS MiB (tumblet - bare Qt)", fmt(own_median, 2), "n/a", "-",
+                 "< 2 MiB", "-" if own_median is None
+                 else ("yes" if own_median < TARGETS["own_rss_mib"] else "NO")))
     t_idle, f_idle = median_of(tumblet, "idle_ticks"), median_of(flip, "idle_ticks")
+    if t_idle is None:
+        print_rows(rows, runs)
+        print_side_by_side(tumblet, flip, bare)
+        return
     row("idle CPU ticks in %g s" % IDLE_SECONDS, t_idle, f_idle, "0 ticks",
         None if t_idle is None else max(r["idle_ticks"] for r in tumblet) == 0, digits=0)
     row("idle CPU seconds in %g s" % IDLE_SECONDS,
@@ -428,14 +484,8 @@ def print_table(tumblet, flip, runs, window_manager, ticks_per_second):
                        ("  first pixel of the clicked cell ms", "pressed_ms")):
         rows.append((label, fmt(median_of(tumblet, key), 2), "n/a", "-", "", "-"))
 
-    header = ("metric (median of %d runs)" % runs, "tumblet", "flip", "ratio", "target", "met")
-    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
-    line = lambda r: "  ".join(c.ljust(w) if i == 0 else c.rjust(w)
-                               for i, (c, w) in enumerate(zip(r, widths)))
-    print(line(header))
-    print("  ".join("-" * w for w in widths))
-    for r in rows:
-        print(line(r))
+    print_rows(rows, runs)
+    print_side_by_side(tumblet, flip, bare)
     every_click = [c["any"] for r in tumblet for c in r.get("clicks", [])]
     if every_click:
         print("clicks: %d of %d answered, first pixel min %.2f ms, median %.2f ms, max %.2f ms"
@@ -451,12 +501,35 @@ def print_table(tumblet, flip, runs, window_manager, ticks_per_second):
              FLIP_SEEDED))
 
 
+def print_rows(rows, runs):
+    header = ("metric (median of %d runs)" % runs, "tumblet", "flip", "ratio", "target", "met")
+    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
+    line = lambda r: "  ".join(c.ljust(w) if i == 0 else c.rjust(w)
+                               for i, (c, w) in enumerate(zip(r, widths)))
+    print(line(header))
+    print("  ".join("-" * w for w in widths))
+    for r in rows:
+        print(line(r))
+
+
+def print_side_by_side(tumblet, flip, bare):
+    """The start-up and memory figures of each run, one line a run."""
+    print("per run: tumblet first full board / unfinished window ms | flip mapped ms |"
+          " RSS MiB tumblet / bare Qt window")
+    for t, f, b in zip(tumblet, flip, bare):
+        print("  %s / %s | %s | %.1f / %.1f"
+              % (fmt(t.get("frame_ms")), fmt(t.get("unfinished_ms")), fmt(f["mapped_ms"]),
+                 t["rss_kib"] / 1024, b["rss_kib"] / 1024))
+
+
 def main():
     parser = argparse.ArgumentParser(None, None, __doc__)
     parser.add_argument("--runs", type=int, default=5, help="runs of each game (default 5)")
     parser.add_argument("--build-dir", default=os.path.join(ROOT, "build-bench"))
     parser.add_argument("--openbox", action="store_true",
                         help="run both games under openbox instead of no window manager")
+    parser.add_argument("--startup-only", action="store_true",
+                        help="measure only start-up and memory, no idle CPU and no clicks")
     args = parser.parse_args()
     if args.runs < 1:
         parser.error("--runs must be at least 1")
@@ -470,10 +543,12 @@ def main():
     x_libs = ["-lX11", "-lXtst"]
     probe = build_helper(args.build_dir, "start_probe", x_libs)
     clicker = build_helper(args.build_dir, "click_latency", x_libs)
+    bare_binary = build_bare_window(args.build_dir)
     flip_binary = find_flip()
     board_file = os.path.join(args.build_dir, "bench-helpers", "new_board.rgb")
     default_board_picture(board_file)
     flip_file = os.path.join(args.build_dir, "bench-helpers", "flip_settled.rgb")
+    tumblet_file = os.path.join(args.build_dir, "bench-helpers", "tumblet_settled.rgb")
 
     x = Xvfb(args.openbox)
     ticks_per_second = os.sysconf("SC_CLK_TCK")
@@ -488,9 +563,13 @@ def main():
     for name, command, match in (("tumblet", [tumblet_binary], tumblet_match),
                                  ("flip", [flip_binary], None)):
         x.pointer_away()
-        warm = Started(probe, command, ASSETS, x.env, match=match)
+        # Tumblet's whole window, once settled, is the finished picture its starts are timed to.
+        save = (tumblet_file, SETTLED_AFTER_MS) if match else None
+        warm = Started(probe, command, ASSETS, x.env, match=match, save=save)
         try:
             frame = warm.frame_ms(10) if match else None
+            if match and warm.wait("saved", 10) != tumblet_file:
+                sys.exit("no settled picture of tumblet's window")
             sleep_until(warm.start + MEMORY_AT)
             rss = read_memory_kib(warm.pid)[0]
         finally:
@@ -508,25 +587,32 @@ def main():
     if not flip_match:
         log("warning: no settled picture of flip; its full-picture time is left out")
 
-    tumblet, flip = [], []
+    tumblet, flip, bare = [], [], []
+    quick = args.startup_only
     for run in range(args.runs):
         log("run %d of %d" % (run + 1, args.runs))
-        order = [("tumblet", tumblet), ("flip", flip)]
+        order = [("tumblet", tumblet), ("flip", flip), ("bare", bare)]
         if run % 2:
-            order.reverse()  # neither always goes first, after the other's caches
+            order.reverse()  # none always goes first, after the others' caches
         for name, results in order:
             if name == "tumblet":
                 results.append(measure("tumblet", probe, [tumblet_binary], ASSETS, x.env, x,
-                                       match=tumblet_match, clicker=clicker))
+                                       match=tumblet_match, clicker=None if quick else clicker,
+                                       match_window=tumblet_file, startup_only=quick))
+            elif name == "bare":
+                results.append(measure("bare Qt window", probe, [bare_binary], ASSETS, x.env,
+                                       x, startup_only=True))
             else:
-                results.append(measure("flip", probe, [flip_binary], ASSETS, x.env, x))
+                results.append(measure("flip", probe, [flip_binary], ASSETS, x.env, x,
+                                       startup_only=quick))
                 if flip_match:
                     results[-1].update(first_picture("flip " + FLIP_SEEDED, probe,
                                                      [flip_binary, FLIP_SEEDED], ASSETS, x.env,
                                                      x, flip_match))
     print()
-    print("python3 bench/compare_peer.py --runs %d   (peer: %s)" % (args.runs, flip_binary))
-    print_table(tumblet, flip, args.runs, args.openbox, ticks_per_second)
+    print("python3 bench/compare_peer.py --runs %d%s   (peer: %s)"
+          % (args.runs, " --startup-only" if quick else "", flip_binary))
+    print_table(tumblet, flip, bare, args.runs, args.openbox, ticks_per_second)
     print("first starts on the fresh display (warm-up, not counted; flip's loads Mesa to probe"
           " OpenGL once per display): " + "; ".join(warm_notes))
 

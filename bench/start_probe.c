@@ -2,6 +2,7 @@
 /*
  * Usage: start_probe [options] -- program [args...]
  *   --match FILE X Y      wait until the window's area at (X, Y) shows the picture in FILE
+ *   --match-window FILE   wait until the whole window shows the picture in FILE
  *   --save FILE MS        MS ms after the map, save the whole window's picture to FILE
  *   --timeout MS          give up waiting after MS ms (default 20000)
  *   --poll-us US          sleep between two screen reads (default 250)
@@ -12,6 +13,7 @@
  *   pid <child pid>
  *   mapped <ms since fork> <window id> <x> <y> <width> <height>
  *   frame <ms since fork>            (or "frame timeout")
+ *   window <ms since fork>           (or "window timeout"; with --match-window)
  *   saved <path>
  * then lets go of the display and stays the program's parent until it ends, so that the caller
  * can measure and kill it by its pid; exits with the program's status.
@@ -159,6 +161,7 @@ static int geometry(Display* display, Window root, Window window, int* x, int* y
 int main(int argc, char** argv) {
     const char* match_path = NULL;
     int match_x = 0, match_y = 0;
+    const char* window_path = NULL;
     const char* save_path = NULL;
     int save_after_ms = 0;
     int timeout_ms = 20000;
@@ -169,6 +172,8 @@ int main(int argc, char** argv) {
             match_path = argv[++arg];
             match_x = atoi(argv[++arg]);
             match_y = atoi(argv[++arg]);
+        } else if (!strcmp(argv[arg], "--match-window") && arg + 1 < argc) {
+            window_path = argv[++arg];
         } else if (!strcmp(argv[arg], "--save") && arg + 2 < argc) {
             save_path = argv[++arg];
             save_after_ms = atoi(argv[++arg]);
@@ -185,6 +190,8 @@ int main(int argc, char** argv) {
 
     Picture expected = {0, 0, NULL};
     if (match_path && !load_picture(match_path, &expected)) die("cannot read the picture to match");
+    Picture whole = {0, 0, NULL};
+    if (window_path && !load_picture(window_path, &whole)) die("cannot read the window's picture");
 
     /* If whoever started us dies, so do we (and, below, so does the program). */
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -233,27 +240,40 @@ int main(int argc, char** argv) {
         fflush(stdout);
     }
 
-    if (window && expected.rgb) {
-        size_t size = (size_t)expected.width * expected.height * 3;
-        unsigned char* seen = malloc(size);
-        int found = 0;
-        while (now_seconds() < deadline) {
-            /* Asked again each time: a window may still move or change size after mapping. */
-            if (geometry(display, root, window, &wx, &wy, &ww, &wh) &&
-                read_screen(display, root, wx + match_x, wy + match_y, expected.width,
-                            expected.height, seen) &&
-                memcmp(seen, expected.rgb, size) == 0) {
-                found = 1;
-                break;
-            }
-            usleep(poll_us);
+    if (window && (expected.rgb || whole.rgb)) {
+        /* Both pictures are looked for in the same reads, each timed when it first shows. */
+        Picture* wanted[2] = {expected.rgb ? &expected : NULL, whole.rgb ? &whole : NULL};
+        const int at_x[2] = {match_x, 0}, at_y[2] = {match_y, 0};
+        const char* names[2] = {"frame", "window"};
+        unsigned char* seen[2] = {NULL, NULL};
+        int left = 0;
+        for (int i = 0; i < 2; ++i) {
+            if (!wanted[i]) continue;
+            seen[i] = malloc((size_t)wanted[i]->width * wanted[i]->height * 3);
+            ++left;
         }
-        if (found)
-            printf("frame %.3f\n", (now_seconds() - start) * 1000);
-        else
-            printf("frame timeout\n");
+        while (left > 0 && now_seconds() < deadline) {
+            /* Asked again each time: a window may still move or change size after mapping. */
+            int placed = geometry(display, root, window, &wx, &wy, &ww, &wh);
+            for (int i = 0; placed && i < 2; ++i) {
+                if (!wanted[i]) continue;
+                size_t size = (size_t)wanted[i]->width * wanted[i]->height * 3;
+                if (read_screen(display, root, wx + at_x[i], wy + at_y[i], wanted[i]->width,
+                                wanted[i]->height, seen[i]) &&
+                    memcmp(seen[i], wanted[i]->rgb, size) == 0) {
+                    printf("%s %.3f\n", names[i], (now_seconds() - start) * 1000);
+                    fflush(stdout);
+                    wanted[i] = NULL;
+                    --left;
+                }
+            }
+            if (left > 0) usleep(poll_us);
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (wanted[i]) printf("%s timeout\n", names[i]);
+            free(seen[i]);
+        }
         fflush(stdout);
-        free(seen);
     }
 
     if (window && save_path) {

@@ -113,6 +113,11 @@ class QtPlatform : public ::testing::Test {
         shell::DescribeWindow();
         ASSERT_NE(platform::qt::State().menu_bar, nullptr);
         display::LoadBoardImages();
+        // Something of start-up's own in the back buffer, not yet presented.
+        const_cast<QImage&>(BackBufferImage()).fill(Qt::blue);
+        hidden_until_wait_ = !platform::qt::MainWindowWidget()->isVisible();
+        platform::WaitEvent();  // the first wait shows the window
+        shown_picture_ = PresentedImage().copy();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Surface(), DeadlineMs));
         PendingMessages();
     }
@@ -142,7 +147,17 @@ class QtPlatform : public ::testing::Test {
         PendingMessages();
     }
     static inline QImage initial_buffer_;
+    static inline bool hidden_until_wait_ = false;
+    static inline QImage shown_picture_;
 };
+
+TEST_F(QtPlatform, TheWindowShowsOnlyOnceFinishedWithStartUpsPictureInIt) {
+    EXPECT_TRUE(hidden_until_wait_) << "menus, panel and board are made before it shows";
+    ASSERT_FALSE(shown_picture_.isNull());
+    EXPECT_EQ(shown_picture_.pixel(0, 0), QColor(Qt::blue).rgb());
+    EXPECT_EQ(shown_picture_.pixel(191, 211), QColor(Qt::blue).rgb());
+    EXPECT_TRUE(platform::qt::MainWindowWidget()->isVisible());
+}
 
 TEST_F(QtPlatform, TheBackBufferStartsBlackAtItsFullSize) {
     EXPECT_EQ(initial_buffer_.size(), QSize(192, 212));
@@ -362,6 +377,29 @@ TEST_F(QtPlatform, ShortcutsRaiseTheirMenuEventsWithExactlyControlHeld) {
         EXPECT_EQ(menu_events, c.id ? 1 : 0) << c.key << " " << c.modifiers;
         EXPECT_EQ(id, c.id);
     }
+}
+
+// A key press is one message, a release another, and a shortcut's key press is its menu event
+// alone; the modifier keys are keys of their own.
+TEST_F(QtPlatform, EachKeyPressAndReleaseIsOneMessage) {
+    constexpr int Down = platform::KeyDownMessage, Up = platform::KeyUpMessage;
+    constexpr int Menu = platform::MenuEvent;
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<int> codes;
+    };
+    for (const Case& c : {Case{Qt::Key_A, {}, {Down, Up}}, Case{Qt::Key_N, {}, {Down, Up}},
+                          Case{Qt::Key_N, Qt::ControlModifier, {Down, Menu, Up, Up}},
+                          Case{Qt::Key_Q, Qt::ControlModifier, {Down, Menu, Up, Up}},
+                          Case{Qt::Key_N, Qt::AltModifier, {Down, Down, Up, Up}}}) {
+        QTest::keyClick(Surface(), c.key, c.modifiers);
+        EXPECT_EQ(PendingMessages(), c.codes) << c.key << " " << c.modifiers;
+    }
+    QTest::keyPress(Surface(), Qt::Key_B);
+    EXPECT_EQ(PendingMessages(), std::vector<int>{Down});
+    QTest::keyRelease(Surface(), Qt::Key_B);
+    EXPECT_EQ(PendingMessages(), std::vector<int>{Up});
 }
 
 TEST_F(QtPlatform, ALevelButtonReportsEveryClickAfterThePressReachesTheLoop) {

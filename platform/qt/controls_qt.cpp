@@ -121,7 +121,9 @@ void SetMenuItemChecked(int id, bool on) {
     if (found == State().menu_items.end()) return;
     QAction* action = found->second;
     action->setProperty(CheckedProperty, on);
-    action->setCheckable(true);
+    // Styles draw an empty box beside every checkable item that is not checked, so only the
+    // marked item is checkable: the menu then looks the same before and after any choice.
+    action->setCheckable(on);
     action->setChecked(on);
 }
 

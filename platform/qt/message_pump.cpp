@@ -99,6 +99,10 @@ bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Qt's own question, before every key press, whether a shortcut may take the key:
+            // part of the key press's one message, not a message of its own.
+            return false;
         case QEvent::Close:
             Push(CloseEvent);
             event->ignore();

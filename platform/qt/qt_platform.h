@@ -70,6 +70,8 @@ struct PlatformState {
     std::unique_ptr<QApplication> app;
     xcb_connection_t* x11 = nullptr;  // Qt's own connection when it runs on X, else none
     MainWindow* window = nullptr;
+    bool show_pending = false;        // asked to be visible, shown once start-up has finished it
+    std::uint32_t start_picture = 0;  // the X pixmap shown as the window's first picture
     ScreenWidget* screen = nullptr;
     QMenuBar* menu_bar = nullptr;
     QMenu* current_menu = nullptr;
@@ -105,6 +107,13 @@ PixelView BackBufferView();
 
 // The frame the window manager will put round the not yet mapped window, where it says so.
 std::optional<QMargins> RequestFrameExtents(QWidget* window);
+
+// Shows the main window if it waits to be shown, with the picture start-up drew in place.
+void ShowFinishedWindow();
+// Lets Qt alone paint the window from its first present on.
+void DropStartPicture();
+// Gives the main window its icon.
+void SetWindowIcon();
 
 // Waits for the window system to have handled every request sent so far.
 void SyncWithDisplay();

@@ -93,6 +93,7 @@ void PresentScreen() {
     std::memcpy(state.presented.bits(), state.back_buffer.constBits(),
                 static_cast<std::size_t>(state.back_buffer.sizeInBytes()));
     if (!shown) return;
+    qt::DropStartPicture();
     state.screen->repaint();
     qt::SyncWithDisplay();
     // The animation waits for no events, so it is here that a vanished display shows first.

@@ -62,12 +62,17 @@ QIcon AppIcon() {
     return icon;
 }
 
+// The game takes no text, so it needs no input method: loading one (and, for some, connecting
+// to its service) only holds back the first picture.
+void UseNoInputMethod() { qputenv("QT_IM_MODULE", "none"); }
+
 }  // namespace
 
 void InitPlatform() {
     if (State().app) return;
     qt::GuardStandardStreams();
     qt::CatchQuitSignals();
+    UseNoInputMethod();
     // Qt aborts when its platform cannot start, so without a usable one the game reports its
     // start-up failure and ends with exit code 0 instead.
     const auto display = qt::ChoosePlatform();
@@ -114,7 +119,6 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
     state.window = new qt::MainWindow();
     state.window->setWindowFlags(FlagsFor(style));
     state.window->setWindowTitle(QString::fromStdString(title));
-    state.window->setWindowIcon(AppIcon());
     // A Wayland compositor may give any window a size of its own (maximised, full screen) and
     // ends a client that does not take it; there the size is the least the window may have,
     // and the board and panel keep their places in its top left corner.
@@ -135,7 +139,9 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
         const QPoint origin = CentredOrigin(state.window->size().grownBy(frame));
         state.window->windowHandle()->setPosition(origin + QPoint(frame.left(), frame.top()));
     }
-    if (style & VisibleStyle) state.window->show();
+    // Shown by the first wait, once menus, panel and first board are in it: a window shown now
+    // would stand empty and black for as long as the rest of start-up takes.
+    if (style & VisibleStyle) state.show_pending = true;
     return reinterpret_cast<WindowHandle>(state.window);
 }
 
@@ -143,6 +149,7 @@ int MenuBarHeight() { return qt::MenuBarPixels; }
 
 int WaitEvent() {
     auto& state = State();
+    qt::ShowFinishedWindow();
     while (state.pump.Empty()) state.app->processEvents(QEventLoop::WaitForMoreEvents);
     const qt::Message message = state.pump.Take();
     if (message.code == GadgetEvent || message.code == MenuEvent) state.item_id = message.item_id;
@@ -181,6 +188,7 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
         return;
     }
+    qt::ShowFinishedWindow();  // an open main window stands behind the box
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
                     QString::fromStdString(text), QMessageBox::Ok, State().window);
     box.exec();
@@ -201,6 +209,7 @@ void ReleasePlatform() {
     state.sprites.Clear();
     state.pass.reset();
     if (state.app) state.app->removeEventFilter(&state.pump);
+    DropStartPicture();
     // Takes the drawing screen, menus, shortcuts and controls with it.
     delete std::exchange(state.window, nullptr);
     state.screen = nullptr;
@@ -213,6 +222,7 @@ void ReleasePlatform() {
     state.attached_menu_height = 0;
     state.back_buffer = QImage();
     state.presented = QImage();
+    state.show_pending = false;
     state.x11 = nullptr;
     state.app.reset();
 }
@@ -227,6 +237,10 @@ MainWindow::MainWindow() { setAttribute(Qt::WA_QuitOnClose, false); }
 void MainWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 QWidget* MainWindowWidget() { return State().window; }
+
+void SetWindowIcon() {
+    if (State().window != nullptr) State().window->setWindowIcon(AppIcon());
+}
 
 }  // namespace qt
 }  // namespace platform

@@ -150,6 +150,11 @@ class XSession:
         screen = Picture(self.run(["import", "-window", "root", "-depth", "8", "ppm:-"]).stdout)
         return screen.crop(left, top, width, height)
 
+    def grab_area(self, left, top, width, height):
+        """What the screen shows in a rectangle of screen coordinates, popups included."""
+        screen = Picture(self.run(["import", "-window", "root", "-depth", "8", "ppm:-"]).stdout)
+        return screen.crop(left, top, width, height)
+
     def geometry(self, window):
         info = self.run(["xwininfo", "-id", window]).stdout.decode()
         fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)

@@ -1,0 +1,99 @@
+// Shows the main window only once it is finished, its first picture already in place at the map.
+#include <malloc.h>
+#include <xcb/xcb.h>
+
+#include <QPixmap>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/qt/qt_platform.h"
+
+namespace platform::qt {
+namespace {
+
+// Rows per upload request, kept well below the smallest request size a server must take.
+constexpr int RowsPerRequest = 16;
+
+bool ServerTakesRgb32(xcb_connection_t* connection, std::uint8_t depth) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
+    auto formats = xcb_setup_pixmap_formats_iterator(setup);
+    for (; formats.rem > 0; xcb_format_next(&formats)) {
+        if (formats.data->depth == depth) return formats.data->bits_per_pixel == 32;
+    }
+    return false;
+}
+
+// The window's picture as its X background: the server fills the window with it the moment
+// the window maps, before Qt's own first paint reaches the screen. Left out where the server
+// would need a pixel format other than Qt's 32-bit one.
+void SetStartPicture(QWidget* window) {
+    auto& state = State();
+    xcb_connection_t* connection = state.x11;
+    if (connection == nullptr || state.start_picture != 0) return;
+    const auto native = static_cast<xcb_window_t>(window->winId());
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, native), nullptr);
+    if (geometry == nullptr) return;
+    const int width = geometry->width, height = geometry->height;
+    const std::uint8_t depth = geometry->depth;
+    std::free(geometry);
+    if (depth != 24 || !ServerTakesRgb32(connection, depth)) return;
+    const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (picture.width() != width || picture.height() != height) return;
+
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, depth, pixmap, native, static_cast<std::uint16_t>(width),
+                      static_cast<std::uint16_t>(height));
+    const xcb_gcontext_t gc = xcb_generate_id(connection);
+    xcb_create_gc(connection, gc, pixmap, 0, nullptr);
+    const int stride = static_cast<int>(picture.bytesPerLine());
+    for (int top = 0; top < height; top += RowsPerRequest) {
+        const int rows = std::min(RowsPerRequest, height - top);
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc,
+                      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows), 0,
+                      static_cast<std::int16_t>(top), 0, depth,
+                      static_cast<std::uint32_t>(stride * rows), picture.constScanLine(top));
+    }
+    xcb_free_gc(connection, gc);
+    const std::uint32_t background = pixmap;
+    xcb_change_window_attributes(connection, native, XCB_CW_BACK_PIXMAP, &background);
+    state.start_picture = pixmap;
+}
+
+}  // namespace
+
+void ShowFinishedWindow() {
+    auto& state = State();
+    if (!state.show_pending || state.window == nullptr) return;
+    state.show_pending = false;
+    // What start-up drew is the picture the first pass presents; showing it now spares the
+    // window a black board until then.
+    if (!state.back_buffer.isNull()) {
+        std::memcpy(state.presented.bits(), state.back_buffer.constBits(),
+                    static_cast<std::size_t>(state.back_buffer.sizeInBytes()));
+    }
+    SetStartPicture(state.window);
+    state.window->show();
+    // Loading the icon loads every image-format plugin Qt has, to ask each about the file; the
+    // server maps the window with its picture meanwhile, and the icon follows a moment later.
+    if (state.x11 != nullptr) xcb_flush(state.x11);
+    SetWindowIcon();
+}
+
+void DropStartPicture() {
+    auto& state = State();
+    if (state.start_picture == 0 || state.x11 == nullptr || state.window == nullptr) return;
+    // Later exposures are Qt's to paint: a stale background would flash the first picture.
+    const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
+    xcb_change_window_attributes(state.x11, static_cast<xcb_window_t>(state.window->winId()),
+                                 XCB_CW_BACK_PIXMAP, &none);
+    xcb_free_pixmap(state.x11, state.start_picture);
+    state.start_picture = 0;
+    // Start-up's passing pictures and plugin probes leave freed heap behind; hand it back.
+    malloc_trim(0);
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""The first picture of the game's window, caught the moment it maps, is the finished window."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from game import Game, GameAssertions  # noqa: E402
+from rules import default_board  # noqa: E402
+from xsession import DEADLINE, Picture, XSession  # noqa: E402
+
+BINARY = ASSETS = WATCHER = None  # set from the command line
+
+
+class FirstPicture(GameAssertions, unittest.TestCase):
+    def test_the_window_maps_showing_menu_bar_panel_and_board(self):
+        x = self.enterContext(XSession())  # no window manager: the map is the game's own
+        shot = os.path.join(self.enterContext(tempfile.TemporaryDirectory()), "first.ppm")
+        watcher = subprocess.Popen([WATCHER, shot], env=x.env, stdout=subprocess.PIPE)
+        self.addCleanup(watcher.stdout.close)
+        self.addCleanup(watcher.kill)
+        self.assertEqual(watcher.stdout.readline(), b"ready\n")
+        self.game = self.enterContext(Game(x, BINARY, ASSETS)).show()
+        self.assertEqual(watcher.wait(DEADLINE), 0, "no picture at the map")
+        with open(shot, "rb") as f:
+            first = Picture(f.read())
+        self.assertBoard(default_board())
+        shots = []
+
+        def settled():
+            shots.append(self.game.grab())
+            return len(shots) > 1 and shots[-1].data == shots[-2].data
+
+        x.wait_for(settled, what="the window's picture to settle")
+        self.assertEqual((first.width, first.height), (shots[-1].width, shots[-1].height))
+        differing = sum(1 for i in range(0, len(first.data), 3)
+                        if first.data[i:i + 3] != shots[-1].data[i:i + 3])
+        self.assertEqual(differing, 0, "pixels of the first picture unlike the finished window")
+
+
+if __name__ == "__main__":
+    BINARY, ASSETS, WATCHER = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
