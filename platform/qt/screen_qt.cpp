@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/image_file.h"
+#include "platform/qt/accessibles.h"
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/screen.h"
@@ -51,6 +52,7 @@ int OpenDrawingScreen(WindowHandle window, int x, int y, int width, int height) 
     state.presented.fill(Qt::black);
     state.screen = new qt::ScreenWidget(state.window, &state.presented);
     state.screen->setGeometry(x, y, width, height);
+    qt::UseScreenAccessible(state.screen);
     state.screen->show();
     return 1;
 }

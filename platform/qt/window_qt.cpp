@@ -18,6 +18,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/qt/accessibles.h"
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/raster.h"
@@ -145,6 +146,7 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
     state.window->setWindowFlags(FlagsFor(style));
     state.window->setWindowTitle(QString::fromStdString(title));
     state.window->setWindowIcon(AppIcon());
+    qt::UseFrameAccessible(state.window);
     state.window->setFixedSize(inner_width, inner_height);
     state.inner_width = inner_width;
     state.inner_height = inner_height;
