@@ -8,16 +8,25 @@ script starts itself again inside a private session bus, with the accessibility 
 there, so that nothing of the desktop it runs on is read or changed. Set TUMBLET_READER_DUMP to
 print the tree a reader sees at the start and after a win."""
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUS_MARK = "TUMBLET_READER_BUS"
 
-if __name__ == "__main__" and os.environ.get(BUS_MARK) != "1":
+# The accessibility bus's socket lies in the runtime folder, so each run gets a folder of its
+# own: runs side by side would otherwise take over each other's bus. No display is named
+# either, so that no reader's bus of a desktop around is found in its place.
+if __name__ == "__main__" and os.environ.get(BUS_MARK) is None:
+    runtime = tempfile.mkdtemp(prefix="tumblet-reader-")
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, **{BUS_MARK: runtime})
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS"):
+        env.pop(name, None)
     os.execvpe("dbus-run-session",
                ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__)]
-               + sys.argv[1:], dict(os.environ, **{BUS_MARK: "1"}))
+               + sys.argv[1:], env)
 
 sys.path.insert(0, os.path.join(HERE, "x11"))
 import unittest  # noqa: E402
@@ -66,15 +75,15 @@ def start_accessibility_bus():
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 
-    def address():
-        try:
-            return session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
-                                     "GetAddress", None, None, Gio.DBusCallFlags.NONE, 1000,
-                                     None)
-        except GLib.Error:
-            return None
+    # Asking the bus launcher itself would have the session bus start a second one.
+    def launched():
+        owner = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                  "org.freedesktop.DBus", "NameHasOwner",
+                                  GLib.Variant("(s)", ("org.a11y.Bus",)), None,
+                                  Gio.DBusCallFlags.NONE, 1000, None)
+        return owner.unpack()[0]
     deadline = GLib.get_monotonic_time() + DEADLINE * 1000000
-    while address() is None:
+    while not launched():
         if GLib.get_monotonic_time() > deadline or launcher.poll() is not None:
             raise RuntimeError("the accessibility bus did not come up")
         GLib.usleep(50000)
@@ -137,7 +146,12 @@ class Reader(GameCase):
             self.binary, self.assets, window_manager=True,
             env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}))
         self.x = self.game.x
-        self.app = self.wait(self.find_app, "the game on the accessibility bus")
+        try:
+            self.app = self.wait(self.find_app, "the game on the accessibility bus")
+        except TimeoutError:
+            raise AssertionError("the game (pid %d) is not among the applications %s; its "
+                                 "stderr: %s" % (self.game.pid, self.applications(),
+                                                 self.game.errors())) from None
         # Every read goes to the game itself, never to a copy that an event may not yet have
         # brought up to date.
         self.app.set_cache_mask(Atspi.Cache.NONE)
@@ -155,11 +169,21 @@ class Reader(GameCase):
             self.listener.register(event)
         self.addCleanup(lambda: [self.listener.deregister(event) for event in EVENTS])
 
-    def find_app(self):
-        pump()
+    @staticmethod
+    def applications():
+        """The applications the registry knows, asked afresh."""
         desktop = Atspi.get_desktop(0)
-        return next((app for app in children(desktop)
-                     if app is not None and app.get_process_id() == self.game.pid), None)
+        desktop.clear_cache()
+        found = []
+        for app in children(desktop):
+            try:
+                found.append((app, app.get_process_id()))
+            except GLib.Error:
+                pass  # an earlier game, gone
+        return found
+
+    def find_app(self):
+        return next((app for app, pid in self.applications() if pid == self.game.pid), None)
 
     def heard(self, event):
         try:
@@ -303,6 +327,7 @@ def main():
     finally:
         launcher.terminate()
         launcher.wait()
+        shutil.rmtree(os.environ[BUS_MARK], ignore_errors=True)
     sys.exit(not program.result.wasSuccessful())
 
 
