@@ -9,9 +9,9 @@ there, so that nothing of the desktop it runs on is read or changed. Set TUMBLET
 print the tree a reader sees at the start and after a win."""
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUS_MARK = "TUMBLET_READER_BUS"
@@ -31,9 +31,9 @@ if __name__ == "__main__" and os.environ.get(BUS_MARK) is None:
 sys.path.insert(0, os.path.join(HERE, "x11"))
 import unittest  # noqa: E402
 
-import gi  # noqa: E402
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, Gio, GLib  # noqa: E402
+import reader  # noqa: E402
+from reader import (GLib, applications, checked, children, extents, pump, pyatspi,  # noqa: E402
+                    role, start_accessibility_bus, text_of, tree)
 
 from game import game_session  # noqa: E402
 from game_case import GameCase  # noqa: E402
@@ -63,84 +63,11 @@ def names_of(board):
     return [cell_name(board, column, row) for row in range(6) for column in range(6)]
 
 
-def pump():
-    """Hands the bus messages that have come in to the listeners."""
-    context = GLib.MainContext.default()
-    while context.pending():
-        context.iteration(False)
-
-
-def start_accessibility_bus():
-    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-
-    # Asking the bus launcher itself would have the session bus start a second one.
-    def launched():
-        owner = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                  "org.freedesktop.DBus", "NameHasOwner",
-                                  GLib.Variant("(s)", ("org.a11y.Bus",)), None,
-                                  Gio.DBusCallFlags.NONE, 1000, None)
-        return owner.unpack()[0]
-    deadline = GLib.get_monotonic_time() + DEADLINE * 1000000
-    while not launched():
-        if GLib.get_monotonic_time() > deadline or launcher.poll() is not None:
-            raise RuntimeError("the accessibility bus did not come up")
-        GLib.usleep(50000)
-    return launcher
-
-
-def children(node):
-    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
-
-
-def role(node):
-    return node.get_role_name()
-
-
-def extents(node):
-    box = node.get_extents(Atspi.CoordType.SCREEN)
-    return box.x, box.y, box.width, box.height
-
-
-def text_of(node):
-    if not node.get_interfaces().count("Text"):
-        return None
-    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
-
-
-def checked(node):
-    return node.get_state_set().contains(Atspi.StateType.CHECKED)
-
-
-def tree(node, depth=0):
-    """The lines a reader's review walks through: role, name, description, text, checked.
-    Menus are left out, and the board's cells shortened to their first and last few."""
-    line = "  " * depth + "%s %r" % (role(node), node.get_name())
-    if node.get_description():
-        line += " description=%r" % node.get_description()
-    if text_of(node) is not None:
-        line += " text=%r" % text_of(node)
-    if checked(node):
-        line += " [checked]"
-    lines = [line]
-    kids = [kid for kid in children(node) if role(kid) != "menu bar"]
-    if len(kids) == 36 and all(role(kid) == "table cell" for kid in kids):
-        shown = kids[:3] + [None] + kids[-2:]
-    else:
-        shown = kids
-    for kid in shown:
-        if kid is None:
-            lines.append("  " * (depth + 1) + "... (36 table cells, row by row)")
-        else:
-            lines += tree(kid, depth + 1)
-    return lines
-
-
 class Reader(GameCase):
     """The game under a window manager, with a reader's view of it."""
 
     def setUp(self):
+        reader.quiet()
         self.events = []
         self.game = self.enterContext(game_session(
             self.binary, self.assets, window_manager=True,
@@ -150,45 +77,28 @@ class Reader(GameCase):
             self.app = self.wait(self.find_app, "the game on the accessibility bus")
         except TimeoutError:
             raise AssertionError("the game (pid %d) is not among the applications %s; its "
-                                 "stderr: %s" % (self.game.pid, self.applications(),
+                                 "stderr: %s" % (self.game.pid, applications(),
                                                  self.game.errors())) from None
-        # Every read goes to the game itself, never to a copy that an event may not yet have
-        # brought up to date.
-        self.app.set_cache_mask(Atspi.Cache.NONE)
+        reader.read_afresh(self.app)
         self.frame = self.wait(lambda: next((kid for kid in children(self.app)
                                              if role(kid) == "frame"), None), "the frame")
         parts = children(self.frame)
         self.board = next(kid for kid in parts if role(kid) == "filler"
-                          and kid.get_name() == "Board")
+                          and kid.name == "Board")
         self.buttons = [kid for kid in parts if role(kid) == "radio button"]
         self.count = next(kid for kid in parts if role(kid) == "label"
-                          and kid.get_name() == "Moves")
-        self.plain_description = self.board.get_description()
-        self.listener = Atspi.EventListener.new(self.heard)
-        for event in EVENTS:
-            self.listener.register(event)
-        self.addCleanup(lambda: [self.listener.deregister(event) for event in EVENTS])
-
-    @staticmethod
-    def applications():
-        """The applications the registry knows, asked afresh."""
-        desktop = Atspi.get_desktop(0)
-        desktop.clear_cache()
-        found = []
-        for app in children(desktop):
-            try:
-                found.append((app, app.get_process_id()))
-            except GLib.Error:
-                pass  # an earlier game, gone
-        return found
+                          and kid.name == "Moves")
+        self.plain_description = self.board.description
+        pyatspi.Registry.registerEventListener(self.heard, *EVENTS)
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, self.heard, *EVENTS)
 
     def find_app(self):
-        return next((app for app, pid in self.applications() if pid == self.game.pid), None)
+        return next((app for app, pid in applications() if pid == self.game.pid), None)
 
     def heard(self, event):
         try:
             if event.source.get_process_id() == self.game.pid:
-                self.events.append((event.type, event.source.get_name(), event.detail1))
+                self.events.append((event.type, event.source.name, event.detail1))
         except GLib.Error:
             pass  # the source went while the event travelled
 
@@ -206,7 +116,7 @@ class Reader(GameCase):
         return children(self.board)
 
     def cell_names(self):
-        return [cell.get_name() for cell in self.cells()]
+        return [cell.name for cell in self.cells()]
 
     def assertCells(self, board):
         """Every cell named as the rules say, and placed where it is drawn in the window."""
@@ -228,8 +138,8 @@ class Reader(GameCase):
                   file=sys.stderr)
 
     def test_the_window_is_a_frame_with_eight_radio_buttons_and_a_count_to_read(self):
-        self.assertEqual(self.frame.get_name(), TITLE)
-        self.assertEqual([b.get_name() for b in self.buttons],
+        self.assertEqual(self.frame.name, TITLE)
+        self.assertEqual([b.name for b in self.buttons],
                          ["Level %d" % n for n in range(1, 9)])
         self.assertEqual([checked(b) for b in self.buttons], [True] + [False] * 7)
         self.assertEqual(text_of(self.count), "0")
@@ -272,7 +182,7 @@ class Reader(GameCase):
         board = default_board()
         for column, row in [(3, 4), (0, 5), (5, 1), (3, 4)]:
             cell = next(c for c in self.cells()
-                        if c.get_name().startswith("Row %d, column %d:" % (row + 1, column + 1)))
+                        if c.name.startswith("Row %d, column %d:" % (row + 1, column + 1)))
             x, y, width, height = extents(cell)
             self.x.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
                         "click", "1"])
@@ -280,16 +190,16 @@ class Reader(GameCase):
             self.assertCells(board)
             # The same cell twice in a row must not pair into a double click.
             self.x.run(["xdotool", "mousemove", "0", "0"])
-            GLib.usleep(500000)
+            time.sleep(0.5)
 
     def test_the_about_box_is_read_while_it_shows_and_goes_with_the_next_press(self):
         self.game.open_menu(HELP_MENU, ABOUT_KEYS)
-        self.wait(lambda: self.board.get_description() == ABOUT_TEXT, "the About text")
+        self.wait(lambda: self.board.description == ABOUT_TEXT, "the About text")
         self.x.wait_for(self.game.about_shown, what="the About box")
         self.wait(lambda: self.heard_of("object:property-change:accessible-description"),
                   "the description's change event")
         self.game.click(100, 100)
-        self.wait(lambda: self.board.get_description() == self.plain_description,
+        self.wait(lambda: self.board.description == self.plain_description,
                   "the board's own description again")
         self.assertCells(default_board())  # the press played no turn
 
@@ -300,21 +210,21 @@ class Reader(GameCase):
         # Rows 0, 2 and 4 point down: two clicks on each turns the cell below it down too.
         for column in range(6):
             for row in (0, 2, 4):
-                self.assertEqual(self.board.get_description(), self.plain_description)
+                self.assertEqual(self.board.description, self.plain_description)
                 play(board, 1, column, row)
                 play(board, 1, column, row)
                 self.game.clicks([cell_point(column, row, SPOTS[0]),
                                   cell_point(column, row, SPOTS[2])])
                 self.assertCells(board)
         self.assertTrue(all(a == 180 for c in board for a in c))
-        self.wait(lambda: self.board.get_description() == WIN_TEXT, "the win message")
+        self.wait(lambda: self.board.description == WIN_TEXT, "the win message")
         self.dump("after a win")
         # The About box is drawn over the message, and the press that clears it redraws the
         # board over both.
         self.game.open_menu(HELP_MENU, ABOUT_KEYS)
-        self.wait(lambda: self.board.get_description() == ABOUT_TEXT, "the About text")
+        self.wait(lambda: self.board.description == ABOUT_TEXT, "the About text")
         self.game.click(100, 100)
-        self.wait(lambda: self.board.get_description() == self.plain_description,
+        self.wait(lambda: self.board.description == self.plain_description,
                   "the board's own description again")
         self.assertCells(board)
 
