@@ -2,6 +2,7 @@
 #include "display/cell_drawing.h"
 
 #include "display/cell_images.h"
+#include "display/cell_words.h"
 #include "platform/screen.h"
 
 namespace display {
@@ -25,6 +26,7 @@ void RedrawBoard(const CellGrid& board) {
         for (int row = 0; row < BoardSide; ++row)
             DrawCellAt(column, row, board[column][row], false);
     }
+    DescribeBoard(board);
 }
 
 }  // namespace display

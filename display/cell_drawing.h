@@ -9,7 +9,8 @@ namespace display {
 // Row 6 is allowed: its top rows land in the band below the board.
 void DrawCellAt(int column, int row, int angle, bool pressed);
 
-// Draws the 36 played cells of the board in their normal look, column by column.
+// Draws the 36 played cells of the board in their normal look, column by column, and names
+// them for screen readers.
 void RedrawBoard(const CellGrid& board);
 
 }  // namespace display

@@ -2,6 +2,7 @@
 #include "display/overlays.h"
 
 #include <cmath>
+#include <string>
 
 #include "display/board_geometry.h"
 #include "platform/screen.h"
@@ -16,6 +17,21 @@ constexpr int White = 0xFFFFFF;
 int PanelWidth() { return static_cast<int>(std::lround(BoardWidth / 1.5)); }
 int FrameWidth() { return static_cast<int>(std::lround(BoardWidth / 1.5 + 2.0)); }
 
+struct Line {
+    int y;
+    const char* text;
+};
+constexpr Line AboutLines[] = {
+    {65, "      Tumblet"}, {85, "  Version 0.6a"}, {100, "        Norvik"}};
+constexpr const char* WinText = " You have won! ";
+
+// A reader hears the words without the blanks that place them on the screen.
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
 void ShowAboutBox() {
@@ -25,20 +41,22 @@ void ShowAboutBox() {
                       Black);
     platform::FillBox(BoardWidth / 4, ScreenHeight / 4, PanelWidth(), ScreenHeight / 3, White);
     platform::SetTextColour(0, 0, 0);
-    platform::SetTextPosition(text_x, 65);
-    platform::DrawTextString("      Tumblet");
-    platform::SetTextPosition(text_x, 85);
-    platform::DrawTextString("  Version 0.6a");
-    platform::SetTextPosition(text_x, 100);
-    platform::DrawTextString("        Norvik");
+    std::string words;
+    for (const Line& line : AboutLines) {
+        platform::SetTextPosition(text_x, line.y);
+        platform::DrawTextString(line.text);
+        words += (words.empty() ? "" : "\n") + Trimmed(line.text);
+    }
     platform::EndScreenDrawing();
+    platform::SetScreenOverlayText(words);
 }
 
 void ShowWinMessage() {
     platform::BeginScreenDrawing();
     platform::SetTextPosition(45, 85);
-    platform::DrawTextString(" You have won! ");
+    platform::DrawTextString(WinText);
     platform::EndScreenDrawing();
+    platform::SetScreenOverlayText(Trimmed(WinText));
 }
 
 }  // namespace display

@@ -3,6 +3,7 @@
 
 namespace display {
 
+// Each also hands its words to screen readers, until the board is next drawn over it.
 void ShowAboutBox();
 void ShowWinMessage();
 

@@ -37,4 +37,11 @@ void SetTextPosition(int x, int y);
 void DrawTextString(const std::string& text);
 void EndScreenDrawing();
 
+// Words for screen readers about what the screen shows; they change nothing that is drawn.
+// Names the area of width x height at (x, y) so that a reader finds it there; naming the same
+// area again renames it.
+void NameScreenArea(int x, int y, int width, int height, const std::string& name);
+// The text of what is drawn over the named areas (a box, a message); empty once nothing is.
+void SetScreenOverlayText(const std::string& text);
+
 }  // namespace platform

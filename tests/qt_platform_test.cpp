@@ -143,6 +143,7 @@ class QtPlatform : public ::testing::Test {
         shell::ShowLayoutCheck();
         const_cast<QImage&>(BackBufferImage()).fill(Qt::black);
         const_cast<QImage&>(PresentedImage()).fill(Qt::black);
+        platform::SetScreenOverlayText("");  // the picture is cleared past the game's back
         ForgetEarlierClicks();
         PendingMessages();
     }
@@ -545,6 +546,71 @@ TEST_F(QtPlatform, ScreenReadersHearWhatTheBoardPanelAndMenusAre) {
     EXPECT_EQ(new_item->text(QAccessible::Accelerator), "Ctrl+N");
     EXPECT_EQ(new_item->text(QAccessible::Description), "Deal the chosen board again");
     EXPECT_EQ(new_item->parent()->object(), file);
+}
+
+QAccessibleInterface* Face(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+TEST_F(QtPlatform, TheWindowIsAFrameAndTheLevelButtonsRadioButtonsWithOneChecked) {
+    QAccessibleInterface* window = Face(platform::qt::MainWindowWidget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "test");
+    platform::SetRadioChecked(39, true);
+    for (int level = 1; level <= 8; ++level) {
+        QAccessibleInterface* button = Face(LevelButton(level));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->role(), QAccessible::RadioButton) << level;
+        EXPECT_TRUE(button->state().checkable) << level;
+        EXPECT_EQ(button->state().checked, level == 5) << level;
+    }
+}
+
+TEST_F(QtPlatform, TheMoveLabelOffersItsTextToRead) {
+    QObject* label = platform::qt::State().controls.at(32);
+    platform::SetControlText(32, "17");
+    QAccessibleTextInterface* text = Face(label)->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(Face(label)->text(QAccessible::Name), "Moves");
+    EXPECT_EQ(text->characterCount(), 2);
+    EXPECT_EQ(text->text(0, -1), "17");
+    EXPECT_EQ(text->text(1, 2), "7");
+    platform::SetControlText(32, "0");
+    EXPECT_EQ(text->text(0, text->characterCount()), "0");
+}
+
+TEST_F(QtPlatform, TheBoardOffersItsCellsWhereTheyLieAndTheOverlayAsDescription) {
+    QWidget* screen = platform::qt::ScreenWidgetForTest();
+    display::CellGrid board{};
+    board[2][4] = 90;  // column 3, row 5
+    board[5][0] = 180;
+    display::RedrawBoard(board);
+    QAccessibleInterface* face = Face(screen);
+    ASSERT_EQ(face->childCount(), 36);
+    QAccessibleInterface* cell = face->child(4 * 6 + 2);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), "Row 5, column 3: arrow right, red");
+    EXPECT_EQ(cell->rect(), QRect(screen->mapToGlobal(QPoint(64, 128)), QSize(32, 32)));
+    EXPECT_EQ(cell->parent(), face);
+    EXPECT_EQ(face->indexOfChild(cell), 4 * 6 + 2);
+    const QPoint centre = screen->mapToGlobal(QPoint(64 + 16, 128 + 16));
+    EXPECT_EQ(face->childAt(centre.x(), centre.y()), cell);
+    EXPECT_EQ(face->child(5)->text(QAccessible::Name), "Row 1, column 6: arrow down, green");
+    // A redraw renames the cells it drew, and keeps the same interfaces.
+    board[2][4] = 270;
+    display::RedrawBoard(board);
+    EXPECT_EQ(face->childCount(), 36);
+    EXPECT_EQ(face->child(4 * 6 + 2), cell);
+    EXPECT_EQ(cell->text(QAccessible::Name), "Row 5, column 3: arrow left, red");
+
+    const QString plain = face->text(QAccessible::Description);
+    display::ShowWinMessage();
+    EXPECT_EQ(face->text(QAccessible::Description), "You have won!");
+    display::ShowAboutBox();
+    EXPECT_EQ(face->text(QAccessible::Description), "Tumblet\nVersion 0.6a\nNorvik");
+    display::RedrawBoard(board);
+    EXPECT_EQ(face->text(QAccessible::Description), plain);
 }
 
 }  // namespace

@@ -147,4 +147,17 @@ void SetTextPosition(int x, int y) { Record("SetTextPosition", x, y); }
 void DrawTextString(const std::string& text) { Record("DrawTextString", text); }
 void EndScreenDrawing() { Record("EndScreenDrawing"); }
 
+void NameScreenArea(int x, int y, int width, int height, const std::string& name) {
+    auto& areas = S().screen_areas;
+    const auto same = std::find_if(areas.begin(), areas.end(), [&](const fake::NamedArea& a) {
+        return a.x == x && a.y == y && a.width == width && a.height == height;
+    });
+    if (same != areas.end()) {
+        same->name = name;
+    } else {
+        areas.push_back({x, y, width, height, name});
+    }
+}
+void SetScreenOverlayText(const std::string& text) { S().overlay_text = text; }
+
 }  // namespace platform

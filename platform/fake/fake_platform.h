@@ -28,6 +28,11 @@ struct ProgramEnded {
 // It derives from nothing, so that no catch of a standard exception can swallow it either.
 struct ScriptRanOut {};
 
+struct NamedArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string name;
+};
+
 struct FakeState {
     std::vector<std::string> calls;    // every platform call in order, as "Name(arg,arg)"
     std::deque<ScriptedEvent> events;  // once empty, WaitEvent throws ScriptRanOut
@@ -41,6 +46,10 @@ struct FakeState {
     int item_id = 0;
     std::map<int, bool> checked_items;
     std::map<int, std::string> control_texts;
+    // The words for screen readers are kept apart from calls, since they take no part in the
+    // drawing: each named area by its (x, y, width, height), in the order first named.
+    std::vector<NamedArea> screen_areas;
+    std::string overlay_text;
 };
 
 FakeState& State();

@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <algorithm>
 
+#include "platform/qt/accessibles.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/window.h"
 
@@ -154,6 +155,7 @@ void AddTextLabel(int id, int x, int y, int width, int height, const std::string
     auto* label = new QLabel(Text(text), State().window);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     MakeScenery(label);
+    qt::UseTextLabelAccessible(label);
     Place(label, id, x, y, width, height);
 }
 
@@ -166,6 +168,7 @@ void AddRadioButton(int id, int x, int y, int width, int height, const std::stri
     button->setAutoExclusive(false);
     button->setFocusPolicy(Qt::StrongFocus);
     group.push_back(button);
+    qt::UseRadioButtonAccessible(button);
     // Every activation counts, also of the button that is already selected.
     QObject::connect(button, &QAbstractButton::clicked, button, [button, id] {
         SelectInGroup(button);
@@ -191,7 +194,9 @@ void SetControlText(int id, const std::string& text) {
     if (found == State().controls.end()) return;
     QWidget* control = found->second;
     if (auto* label = qobject_cast<QLabel*>(control)) {
+        const QString before = label->text();
         label->setText(Text(text));
+        qt::AnnounceLabelText(label, before);
     } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
         frame->setTitle(Text(text));
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {

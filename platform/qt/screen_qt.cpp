@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/image_file.h"
+#include "platform/qt/accessibles.h"
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/screen.h"
@@ -54,6 +55,7 @@ int OpenDrawingScreen(WindowHandle window, int x, int y, int width, int height) 
     state.screen->setGeometry(x, y, width, height);
     // Only the part inside the inner area shows, also where the window may grow past it.
     state.screen->setMask(QRect(0, 0, width, std::max(1, state.inner_height - y)));
+    qt::UseScreenAccessible(state.screen);
     state.screen->show();
     return 1;
 }

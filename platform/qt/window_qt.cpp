@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/qt/accessibles.h"
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/start_up.h"
@@ -119,6 +120,7 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
     state.window = new qt::MainWindow();
     state.window->setWindowFlags(FlagsFor(style));
     state.window->setWindowTitle(QString::fromStdString(title));
+    qt::UseFrameAccessible(state.window);
     // A Wayland compositor may give any window a size of its own (maximised, full screen) and
     // ends a client that does not take it; there the size is the least the window may have,
     // and the board and panel keep their places in its top left corner.

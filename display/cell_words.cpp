@@ -1,0 +1,34 @@
+// The words a screen reader hears for the board's cells.
+#include "display/cell_words.h"
+
+#include "platform/screen.h"
+
+namespace display {
+namespace {
+
+// Angles between the four stored ones only occur mid-turn; they read as the quarter they
+// are turning from.
+const char* Direction(int angle) {
+    static constexpr const char* Words[] = {"up", "right", "down", "left"};
+    const int quarter = ((angle % 360 + 360) % 360) / 90;
+    return Words[quarter];
+}
+
+}  // namespace
+
+std::string CellName(int column, int row, int angle) {
+    return "Row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
+           ": arrow " + Direction(angle) + (angle == SolvedAngle ? ", green" : ", red");
+}
+
+void DescribeBoard(const CellGrid& board) {
+    for (int row = 0; row < BoardSide; ++row) {
+        for (int column = 0; column < BoardSide; ++column) {
+            platform::NameScreenArea(CellSize * column, CellSize * row, CellSize, CellSize,
+                                     CellName(column, row, board[column][row]));
+        }
+    }
+    platform::SetScreenOverlayText("");
+}
+
+}  // namespace display

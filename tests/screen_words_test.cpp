@@ -1,0 +1,104 @@
+// The words screen readers get for the board's cells and for what is drawn over them.
+#include <gtest/gtest.h>
+
+#include "display/cell_drawing.h"
+#include "display/cell_words.h"
+#include "display/overlays.h"
+#include "game/game_state.h"
+#include "game/ids.h"
+#include "game/play_turn.h"
+#include "shell/game_shell.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using platform::fake::ProgramEnded;
+using platform::fake::ScriptedEvent;
+using platform::fake::State;
+using tumblet_test::SetBoard;
+
+class ScreenWords : public tumblet_test::FakePlatformTest {
+  protected:
+    // The name of the area at (column, row) of the board, or "(none)" without one.
+    static std::string NameAt(int column, int row) {
+        for (const auto& area : State().screen_areas) {
+            if (area.x == 32 * column && area.y == 32 * row && area.width == 32 &&
+                area.height == 32) {
+                return area.name;
+            }
+        }
+        return "(none)";
+    }
+    // Runs the game over the events and then a close.
+    static void Run(std::vector<ScriptedEvent> events) {
+        State().events.assign(events.begin(), events.end());
+        State().events.push_back({platform::CloseEvent});
+        EXPECT_THROW(shell::RunGame(), ProgramEnded);
+    }
+};
+
+TEST_F(ScreenWords, ACellIsNamedByRowColumnDirectionAndColour) {
+    struct Case {
+        int column, row, angle;
+        const char* name;
+    };
+    const Case cases[] = {
+        {2, 4, 90, "Row 5, column 3: arrow right, red"},
+        {0, 0, 0, "Row 1, column 1: arrow up, red"},
+        {5, 5, 180, "Row 6, column 6: arrow down, green"},
+        {5, 0, 270, "Row 1, column 6: arrow left, red"},
+        // A frame of a turn reads as the quarter it leaves, red as it is drawn.
+        {1, 1, 170, "Row 2, column 2: arrow right, red"},
+        {1, 1, 350, "Row 2, column 2: arrow left, red"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(display::CellName(c.column, c.row, c.angle), c.name) << c.angle;
+    }
+}
+
+TEST_F(ScreenWords, ARedrawNamesThe36CellsWhereTheyLieRowByRowAndDropsTheOverlay) {
+    display::ShowAboutBox();
+    display::CellGrid board{};
+    board[3][1] = 180;
+    board[6][0] = 90;  // not played: no area
+    display::RedrawBoard(board);
+    const auto& areas = State().screen_areas;
+    ASSERT_EQ(areas.size(), 36u);
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const int column = static_cast<int>(i % 6), row = static_cast<int>(i / 6);
+        EXPECT_EQ(areas[i].x, 32 * column);
+        EXPECT_EQ(areas[i].y, 32 * row);
+        EXPECT_EQ(areas[i].width, 32);
+        EXPECT_EQ(areas[i].height, 32);
+        EXPECT_EQ(areas[i].name, display::CellName(column, row, board[column][row]));
+    }
+    EXPECT_EQ(NameAt(3, 1), "Row 2, column 4: arrow down, green");
+    EXPECT_EQ(State().overlay_text, "");
+}
+
+TEST_F(ScreenWords, AClickRenamesTheTurnedCellsAndAWinSaysSo) {
+    SetBoard({"DDDDDD", "DRDDDD", "DDDDDD", "DDDDDD", "DDDDDD", "DDDDDD"});
+    display::RedrawBoard(game::Board);
+    EXPECT_EQ(NameAt(1, 1), "Row 2, column 2: arrow right, red");
+    game::Level = 1;
+    game::PlayTurn(1, 0);  // turns (1, 1) down: every cell solved
+    ASSERT_EQ(game::GameWon, 1);
+    EXPECT_EQ(State().screen_areas.size(), 36u);
+    EXPECT_EQ(NameAt(1, 1), "Row 2, column 2: arrow down, green");
+    EXPECT_EQ(State().overlay_text, "You have won!");
+}
+
+TEST_F(ScreenWords, TheAboutBoxIsReadWhileItShowsAndGoesWithThePressThatClearsIt) {
+    const ScriptedEvent about{platform::MenuEvent, game::AboutItem};
+    Run({about});
+    EXPECT_EQ(State().overlay_text, "Tumblet\nVersion 0.6a\nNorvik");
+    EXPECT_EQ(State().screen_areas.size(), 36u);
+
+    platform::fake::Reset();
+    game::ResetGameState();
+    Run({about, {platform::LeftButtonDown, 0, 40, 40}});
+    EXPECT_EQ(State().overlay_text, "");
+    EXPECT_EQ(NameAt(1, 0), "Row 1, column 2: arrow up, red") << "the press played no turn";
+}
+
+}  // namespace
