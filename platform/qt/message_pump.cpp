@@ -1,4 +1,6 @@
 // Turns the window system's messages for the main window into game messages, in order.
+#include <QCursor>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QWindow>
@@ -56,10 +58,33 @@ Message MessagePump::Take() {
     return message;
 }
 
+// The pass samples the cursor before it waits, and the sample places the press the wait then
+// returns, so the pointer must never arrive somewhere without a message of its own. Qt sends
+// no move for a pointer that comes back to where Qt last saw it, however far it went in
+// between out of the window's sight (the window covered or minimised): such an arrival is
+// announced here by a move of its own, which makes the pass that takes the press sample anew.
+void MessagePump::AnnouncePointer(QPoint at) {
+    if (known_pointer_ != at) Push(MouseMoveMessage);
+    known_pointer_ = at;
+}
+
+// For messages that bring the window back into sight without saying where the pointer is.
+void MessagePump::AnnounceCursorIfOver() {
+    const QWindow* surface = State().window->windowHandle();
+    const QPoint at = surface->mapFromGlobal(QCursor::pos());
+    if (QRect(QPoint(0, 0), surface->size()).contains(at)) AnnouncePointer(at);
+}
+
 void MessagePump::PushMouse(const QMouseEvent& event) {
     const Qt::MouseButton button = event.button();
+    const QPoint at = event.position().toPoint();
     switch (event.type()) {
+        case QEvent::MouseMove:
+            known_pointer_ = at;
+            Push(MouseMoveMessage);
+            return;
         case QEvent::MouseButtonPress:
+            AnnouncePointer(at);
             if (button == Qt::LeftButton) {
                 const bool on_menu_bar = event.position().y() < State().attached_menu_height;
                 Push(on_menu_bar ? MenuBarPressMessage : LeftButtonDown);
@@ -70,6 +95,7 @@ void MessagePump::PushMouse(const QMouseEvent& event) {
             }
             return;
         case QEvent::MouseButtonRelease:
+            AnnouncePointer(at);
             Push(button == Qt::LeftButton     ? LeftButtonUp
                  : button == Qt::RightButton  ? RightButtonUp
                  : button == Qt::MiddleButton ? MiddleButtonUp
@@ -108,6 +134,15 @@ bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
             PushMouse(static_cast<const QMouseEvent&>(*event));
+            return false;
+        case QEvent::Enter:
+            AnnouncePointer(static_cast<const QEnterEvent&>(*event).position().toPoint());
+            Push(PlainCode(*event));
+            return false;
+        case QEvent::Expose:
+        case QEvent::WindowStateChange:
+            AnnounceCursorIfOver();
+            Push(PlainCode(*event));
             return false;
         default:
             Push(PlainCode(*event));

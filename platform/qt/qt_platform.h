@@ -60,10 +60,16 @@ class MessagePump : public QObject {
     void Push(int code, int item_id = 0) { queue_.push_back({code, item_id}); }
     bool Empty() const { return queue_.empty(); }
     Message Take();
+    // The pointer as a pass has just sampled it, in window coordinates.
+    void Sampled(QPoint at) { known_pointer_ = at; }
 
   private:
     void PushMouse(const class QMouseEvent& event);
+    void AnnouncePointer(QPoint at);
+    void AnnounceCursorIfOver();
     std::deque<Message> queue_;
+    // Where the game last learnt the pointer to be: from a message or from a sample.
+    std::optional<QPoint> known_pointer_;
 };
 
 struct PlatformState {

@@ -177,10 +177,11 @@ namespace {
 
 // The pointer in inner-area coordinates, or nothing outside the area (bounds inclusive).
 std::optional<QPoint> CursorInInnerArea() {
-    const auto& state = State();
+    auto& state = State();
     if (state.window == nullptr) return std::nullopt;
-    const QPoint p =
-        state.window->mapFromGlobal(QCursor::pos()) - QPoint(0, state.attached_menu_height);
+    const QPoint in_window = state.window->mapFromGlobal(QCursor::pos());
+    state.pump.Sampled(in_window);
+    const QPoint p = in_window - QPoint(0, state.attached_menu_height);
     const int height = state.inner_height - state.attached_menu_height;
     if (p.x() < 0 || p.y() < 0 || p.x() > state.inner_width || p.y() > height) return std::nullopt;
     return p;
