@@ -2,6 +2,7 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -68,16 +69,27 @@ void MessagePump::AnnouncePointer(QPoint at) {
     known_pointer_ = at;
 }
 
+// An X server answers where the pointer is now. A Wayland client learns it only from the
+// pointer events its surface receives, so there the latest of those is the answer, and after
+// the pointer has left, none: Qt's own idea would keep the last place inside for good.
+std::optional<QPoint> MessagePump::Pointer() const {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        return seen_pointer_;
+    }
+    return State().window->mapFromGlobal(QCursor::pos());
+}
+
 // For messages that bring the window back into sight without saying where the pointer is.
 void MessagePump::AnnounceCursorIfOver() {
     const QWindow* surface = State().window->windowHandle();
-    const QPoint at = surface->mapFromGlobal(QCursor::pos());
-    if (QRect(QPoint(0, 0), surface->size()).contains(at)) AnnouncePointer(at);
+    const std::optional<QPoint> at = Pointer();
+    if (at && QRect(QPoint(0, 0), surface->size()).contains(*at)) AnnouncePointer(*at);
 }
 
 void MessagePump::PushMouse(const QMouseEvent& event) {
     const Qt::MouseButton button = event.button();
     const QPoint at = event.position().toPoint();
+    seen_pointer_ = at;
     switch (event.type()) {
         case QEvent::MouseMove:
             known_pointer_ = at;
@@ -136,7 +148,12 @@ bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
             PushMouse(static_cast<const QMouseEvent&>(*event));
             return false;
         case QEvent::Enter:
-            AnnouncePointer(static_cast<const QEnterEvent&>(*event).position().toPoint());
+            seen_pointer_ = static_cast<const QEnterEvent&>(*event).position().toPoint();
+            AnnouncePointer(*seen_pointer_);
+            Push(PlainCode(*event));
+            return false;
+        case QEvent::Leave:
+            seen_pointer_.reset();
             Push(PlainCode(*event));
             return false;
         case QEvent::Expose:

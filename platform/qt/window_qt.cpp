@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPainter>
@@ -179,9 +178,10 @@ namespace {
 std::optional<QPoint> CursorInInnerArea() {
     auto& state = State();
     if (state.window == nullptr) return std::nullopt;
-    const QPoint in_window = state.window->mapFromGlobal(QCursor::pos());
+    const std::optional<QPoint> in_window = state.pump.Pointer();
     state.pump.Sampled(in_window);
-    const QPoint p = in_window - QPoint(0, state.attached_menu_height);
+    if (!in_window) return std::nullopt;
+    const QPoint p = *in_window - QPoint(0, state.attached_menu_height);
     const int height = state.inner_height - state.attached_menu_height;
     if (p.x() < 0 || p.y() < 0 || p.x() > state.inner_width || p.y() > height) return std::nullopt;
     return p;
