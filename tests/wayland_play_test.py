@@ -61,14 +61,24 @@ class WestonGame(Game):
         return None
 
     def show(self):
-        self.board_at = self.x.wait_for(lambda: self.find_board(self.screen()),
-                                        what="the board on the compositor's output")
+        """Waits for the board to show at one place in several looks in a row: the window's
+        first frames may come before its title bar, which then moves the board down."""
+        places = []
+
+        def steady():
+            places.append(self.find_board(self.screen()))
+            return places[-1] is not None and places[-3:] == places[-1:] * 3 and places[-1]
+        self.board_at = self.x.wait_for(steady, what="the board on the compositor's output")
         return self
 
     def board(self, picture=None):
+        picture = picture or self.screen()
         left, top = self.board_at
-        crop = (picture or self.screen()).crop(left, top, 6 * CELL, 6 * CELL)
-        return read_board(self.looks, crop, top=0)
+        board = read_board(self.looks, picture.crop(left, top, 6 * CELL, 6 * CELL), top=0)
+        if all(angle is None for column in board for angle in column):
+            # Not a cell where the board was: it has moved, so it is looked for afresh.
+            self.board_at = self.find_board(picture) or self.board_at
+        return board
 
     def screen_point(self, x, y):
         return self.board_at[0] + x, self.board_at[1] + y
