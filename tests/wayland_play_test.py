@@ -10,6 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
 from game import Game, GameAssertions  # noqa: E402
+from idle import wait_idle  # noqa: E402
 from layout import CELL, cell_point, level_button  # noqa: E402
 from rules import default_board, play  # noqa: E402
 from xsession import Picture, XSession, looks_of, read_board  # noqa: E402
@@ -170,16 +171,8 @@ class NativeWaylandPlay(GameAssertions, unittest.TestCase):
         self.assertBoard(board)
 
     def settled(self):
-        """Waits until the game has taken every message so far: its main thread sleeps in its
-        wait for more, several looks in a row."""
-        task = "/proc/%d/task/%d/wchan" % (self.game.pid, self.game.pid)
-        looks = []
-
-        def asleep():
-            with open(task) as wchan:
-                looks.append("poll" in wchan.read())
-            return len(looks) >= 4 and all(looks[-4:])
-        self.x.wait_for(asleep, what="the game to wait for messages")
+        """The game has taken every message so far."""
+        wait_idle(self.x, self.game.pid)
 
     def test_clicks_after_the_panel_and_a_level_button_play_as_the_rules_say(self):
         self.game.click(250, 185)  # the panel's empty face

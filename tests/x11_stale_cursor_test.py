@@ -7,6 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
 from game_case import GameCase, main  # noqa: E402
+from idle import wait_idle  # noqa: E402
 from layout import cell_point  # noqa: E402
 from rules import default_board, play  # noqa: E402
 
@@ -24,17 +25,8 @@ class StaleCursor(GameCase):
         self.assertBoard(self.board)
 
     def settled(self):
-        """Waits until the game has taken every message so far: its main thread sleeps in its
-        wait for more, several looks in a row. The repro needs the pass after the window comes
-        back to have sampled the pointer before the pointer moves again."""
-        task = "/proc/%d/task/%d/wchan" % (self.game.pid, self.game.pid)
-        looks = []
-
-        def asleep():
-            with open(task) as wchan:
-                looks.append("poll" in wchan.read())
-            return len(looks) >= 4 and all(looks[-4:])
-        self.x.wait_for(asleep, what="the game to wait for messages")
+        """The game has taken every message so far."""
+        wait_idle(self.x, self.game.pid)
 
     def move_to(self, column, row):
         self.x.run(["xdotool", "mousemove", *map(str, self.game.screen_point(*cell_point(
@@ -70,6 +62,8 @@ class StaleCursor(GameCase):
         self.game.click_cell(*CLICKED)
         play(self.board, 1, *CLICKED)
         self.assertBoard(self.board)
+        # Each step waits for the game to have taken its messages: the fault shows only when
+        # the pass after the window comes back has sampled the pointer before it moves again.
         show = hide()
         self.settled()
         self.move_to(*ELSEWHERE)
