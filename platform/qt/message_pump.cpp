@@ -1,5 +1,8 @@
 // Turns the window system's messages for the main window into game messages, in order.
+#include <QCursor>
+#include <QEnterEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -56,10 +59,44 @@ Message MessagePump::Take() {
     return message;
 }
 
+// The pass samples the cursor before it waits, and the sample places the press the wait then
+// returns, so the pointer must never arrive somewhere without a message of its own. Qt sends
+// no move for a pointer that comes back to where Qt last saw it, however far it went in
+// between out of the window's sight (the window covered or minimised): such an arrival is
+// announced here by a move of its own, which makes the pass that takes the press sample anew.
+void MessagePump::AnnouncePointer(QPoint at) {
+    if (known_pointer_ != at) Push(MouseMoveMessage);
+    known_pointer_ = at;
+}
+
+// An X server answers where the pointer is now. A Wayland client learns it only from the
+// pointer events its surface receives, so there the latest of those is the answer, and after
+// the pointer has left, none: Qt's own idea would keep the last place inside for good.
+std::optional<QPoint> MessagePump::Pointer() const {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        return seen_pointer_;
+    }
+    return State().window->mapFromGlobal(QCursor::pos());
+}
+
+// For messages that bring the window back into sight without saying where the pointer is.
+void MessagePump::AnnounceCursorIfOver() {
+    const QWindow* surface = State().window->windowHandle();
+    const std::optional<QPoint> at = Pointer();
+    if (at && QRect(QPoint(0, 0), surface->size()).contains(*at)) AnnouncePointer(*at);
+}
+
 void MessagePump::PushMouse(const QMouseEvent& event) {
     const Qt::MouseButton button = event.button();
+    const QPoint at = event.position().toPoint();
+    seen_pointer_ = at;
     switch (event.type()) {
+        case QEvent::MouseMove:
+            known_pointer_ = at;
+            Push(MouseMoveMessage);
+            return;
         case QEvent::MouseButtonPress:
+            AnnouncePointer(at);
             if (button == Qt::LeftButton) {
                 const bool on_menu_bar = event.position().y() < State().attached_menu_height;
                 Push(on_menu_bar ? MenuBarPressMessage : LeftButtonDown);
@@ -70,6 +107,7 @@ void MessagePump::PushMouse(const QMouseEvent& event) {
             }
             return;
         case QEvent::MouseButtonRelease:
+            AnnouncePointer(at);
             Push(button == Qt::LeftButton     ? LeftButtonUp
                  : button == Qt::RightButton  ? RightButtonUp
                  : button == Qt::MiddleButton ? MiddleButtonUp
@@ -112,6 +150,20 @@ bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
             PushMouse(static_cast<const QMouseEvent&>(*event));
+            return false;
+        case QEvent::Enter:
+            seen_pointer_ = static_cast<const QEnterEvent&>(*event).position().toPoint();
+            AnnouncePointer(*seen_pointer_);
+            Push(PlainCode(*event));
+            return false;
+        case QEvent::Leave:
+            seen_pointer_.reset();
+            Push(PlainCode(*event));
+            return false;
+        case QEvent::Expose:
+        case QEvent::WindowStateChange:
+            AnnounceCursorIfOver();
+            Push(PlainCode(*event));
             return false;
         default:
             Push(PlainCode(*event));

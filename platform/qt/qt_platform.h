@@ -60,10 +60,20 @@ class MessagePump : public QObject {
     void Push(int code, int item_id = 0) { queue_.push_back({code, item_id}); }
     bool Empty() const { return queue_.empty(); }
     Message Take();
+    // Where the pointer is now in window coordinates, none where that is unknown.
+    std::optional<QPoint> Pointer() const;
+    // The pointer as a pass has just sampled it.
+    void Sampled(std::optional<QPoint> at) { known_pointer_ = at; }
 
   private:
     void PushMouse(const class QMouseEvent& event);
+    void AnnouncePointer(QPoint at);
+    void AnnounceCursorIfOver();
     std::deque<Message> queue_;
+    // Where the game last learnt the pointer to be: from a message or from a sample.
+    std::optional<QPoint> known_pointer_;
+    // Where the latest pointer event on the window put the pointer; none after it left.
+    std::optional<QPoint> seen_pointer_;
 };
 
 struct PlatformState {

@@ -1,7 +1,6 @@
 // The window, cursor, message box and shutdown operations on Qt Widgets.
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPainter>
@@ -164,10 +163,12 @@ namespace {
 
 // The pointer in inner-area coordinates, or nothing outside the area (bounds inclusive).
 std::optional<QPoint> CursorInInnerArea() {
-    const auto& state = State();
+    auto& state = State();
     if (state.window == nullptr) return std::nullopt;
-    const QPoint p =
-        state.window->mapFromGlobal(QCursor::pos()) - QPoint(0, state.attached_menu_height);
+    const std::optional<QPoint> in_window = state.pump.Pointer();
+    state.pump.Sampled(in_window);
+    if (!in_window) return std::nullopt;
+    const QPoint p = *in_window - QPoint(0, state.attached_menu_height);
     const int height = state.inner_height - state.attached_menu_height;
     if (p.x() < 0 || p.y() < 0 || p.x() > state.inner_width || p.y() > height) return std::nullopt;
     return p;

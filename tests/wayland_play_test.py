@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""On a Wayland compositor of its own, the game plays every click as the rules say: weston
+nested in a private Xvfb, driven through the X pointer."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from game import Game, GameAssertions  # noqa: E402
+from idle import wait_idle  # noqa: E402
+from layout import CELL, cell_point, level_button  # noqa: E402
+from rules import default_board, play  # noqa: E402
+from xsession import Picture, XSession, looks_of, read_board  # noqa: E402
+
+BINARY, ASSETS = sys.argv[1], sys.argv[2]
+SOCKET = "wayland-tumblet"
+# Spots in a cell far enough apart never to pair into a double click, and near enough to its
+# top-left corner that the pointer's sprite (XCURSOR_SIZE below) stays inside the cell.
+POINTER_SPOTS = [(3, 3), (10, 10), (3, 12), (12, 3)]
+# No panel, no animations: the output shows the game's window and nothing that moves.
+WESTON_INI = """[core]
+idle-time=0
+[shell]
+panel-position=none
+locking=false
+animation=none
+startup-animation=none
+close-animation=none
+focus-animation=none
+"""
+
+
+class WestonGame(Game):
+    """The game as a client of the nested compositor. Its window is where the compositor put
+    it, so the board is found on the screen by the look of its top-left cell."""
+
+    def __init__(self, x, env):
+        super().__init__(x, BINARY, ASSETS, env=env)
+        self.looks = looks_of(ASSETS)
+        self.board_at = None
+
+    def screen(self):
+        return Picture(self.x.run(["import", "-window", "root", "-depth", "8", "ppm:-"]).stdout)
+
+    def find_board(self, picture):
+        """The screen position of the board's top-left pixel, or None."""
+        first_row = bytes(v for pixel in self.looks.looks[0][0] for v in pixel)
+        stride = 3 * picture.width
+        for y in range(picture.height - 6 * CELL):
+            row = picture.data[y * stride:(y + 1) * stride]
+            at = row.find(first_row)
+            while at >= 0:
+                if at % 3 == 0 and at // 3 + 6 * CELL <= picture.width:
+                    board = read_board(self.looks, picture.crop(at // 3, y, 6 * CELL, 6 * CELL),
+                                       top=0)
+                    if all(a is not None for column in board for a in column):
+                        return at // 3, y
+                at = row.find(first_row, at + 1)
+        return None
+
+    def show(self):
+        """Waits for the board to show at one place in several looks in a row: the window's
+        first frames may come before its title bar, which then moves the board down."""
+        places = []
+
+        def steady():
+            places.append(self.find_board(self.screen()))
+            return places[-1] is not None and places[-3:] == places[-1:] * 3 and places[-1]
+        self.board_at = self.x.wait_for(steady, what="the board on the compositor's output")
+        return self
+
+    def board(self, picture=None):
+        picture = picture or self.screen()
+        left, top = self.board_at
+        board = read_board(self.looks, picture.crop(left, top, 6 * CELL, 6 * CELL), top=0)
+        if all(angle is None for column in board for angle in column):
+            # Not a cell where the board was: it has moved, so it is looked for afresh.
+            self.board_at = self.find_board(picture) or self.board_at
+        return board
+
+    def screen_point(self, x, y):
+        return self.board_at[0] + x, self.board_at[1] + y
+
+    def off_window(self):
+        """A point of the compositor's empty background, off the game's window."""
+        left, top = self.board_at
+        return "20" if left > 400 else "780", "580" if top < 300 else "20"
+
+    def park(self):
+        self.x.run(["xdotool", "mousemove", *self.off_window()])
+
+
+class NativeWaylandPlay(GameAssertions, unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XSession()
+        cls.runtime = tempfile.mkdtemp(prefix="tumblet-wayland-")
+        os.chmod(cls.runtime, 0o700)
+        config = os.path.join(cls.runtime, "weston.ini")
+        with open(config, "w") as ini:
+            ini.write(WESTON_INI)
+        env = dict(cls.x.env, XDG_RUNTIME_DIR=cls.runtime)
+        cls.compositor = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--socket=" + SOCKET,
+             "--width=800", "--height=600", "--config=" + config],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.x.wait_for(lambda: os.path.exists(os.path.join(cls.runtime, SOCKET)),
+                       what="weston's socket")
+        # Weston follows the X pointer by its moves relative to where the pointer last came
+        # into weston's window; a pointer already inside when the window appeared leaves
+        # weston's pointer off by a constant, and clicks land elsewhere or nowhere. So the
+        # pointer enters once more, after the window shows.
+        cls.x.wait_for(cls.weston_window_shows, what="weston's window")
+        cls.x.run(["xdotool", "mousemove", "1010", "750", "mousemove", "5", "5"])
+        # The game sees no X server: it can only be a client of the compositor.
+        cls.game_env = dict(env, WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland",
+                            XCURSOR_SIZE="16")
+        del cls.game_env["DISPLAY"]
+
+    @classmethod
+    def weston_window_shows(cls):
+        tree = cls.x.run(["xwininfo", "-root", "-children"]).stdout.decode()
+        ids = [line.split()[0] for line in tree.splitlines() if '"Weston Compositor' in line]
+        return ids and "IsViewable" in cls.x.run(["xwininfo", "-id", ids[0]]).stdout.decode()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.compositor.terminate()
+        try:
+            cls.compositor.wait(5)
+        except subprocess.TimeoutExpired:
+            cls.compositor.kill()
+        cls.x.close()
+        shutil.rmtree(cls.runtime, ignore_errors=True)
+
+    def setUp(self):
+        self.x.run(["xdotool", "mousemove", "5", "5"])  # clear of wherever the window goes
+        self.game = self.enterContext(WestonGame(self.x, self.game_env)).show()
+        self.assertBoard(default_board())
+
+    def assertPlayed(self, expected, clicked):
+        """The board shows the expected angles once the turn has played; the clicked cell,
+        which the pointer's sprite covers, is left for the next look (or reads right)."""
+        def shown():
+            board = self.game.board()
+            return all(board[c][r] == expected[c][r]
+                       or ((c, r) == clicked and board[c][r] is None)
+                       for c in range(6) for r in range(6))
+        try:
+            self.x.wait_for(shown, what="the turn's result")
+        except TimeoutError:
+            self.assertEqual(self.game.board(), expected, "the click at %s" % (clicked,))
+
+    def play_clicks(self, level, clicks, from_outside=False):
+        """Chooses the level, then clicks the cells, checking the board after each; from
+        outside, each click comes into the window from off it once the game is idle."""
+        self.game.click(*level_button(level))
+        board = default_board()
+        self.assertBoard(board)
+        for n, (column, row) in enumerate(clicks):
+            if from_outside:
+                self.game.park()
+                self.settled()
+            play(board, level, column, row)
+            self.game.click(*cell_point(column, row, POINTER_SPOTS[n % len(POINTER_SPOTS)]))
+            self.assertPlayed(board, (column, row))
+        self.game.park()
+        self.assertBoard(board)
+
+    def settled(self):
+        """The game has taken every message so far."""
+        wait_idle(self.x, self.game.pid)
+
+    def test_clicks_after_the_panel_and_a_level_button_play_as_the_rules_say(self):
+        self.game.click(250, 185)  # the panel's empty face
+        self.play_clicks(3, [(2, 3), (2, 3), (4, 1), (0, 5)])
+
+    def test_clicks_that_enter_the_window_play_as_the_rules_say(self):
+        self.play_clicks(4, [(2, 3), (2, 3), (5, 5), (1, 2)], from_outside=True)
+
+    def test_a_press_that_waits_while_the_pointer_leaves_plays_nothing(self):
+        self.game.click(*level_button(8))
+        board = default_board()
+        self.assertBoard(board)
+        # The first click runs a long chain. The second press comes while it animates, and
+        # the pointer leaves the window before the loop takes that press: it must play nothing.
+        first = self.game.screen_point(*cell_point(0, 5, (3, 3)))
+        second = self.game.screen_point(*cell_point(3, 5, (3, 3)))
+        self.x.run(["xdotool", "mousemove", *map(str, first), "click", "1",
+                    "mousemove", *map(str, second), "click", "1",
+                    "mousemove", *self.game.off_window()])
+        play(board, 8, 0, 5)
+        self.assertBoard(board)
+        # Once the game idles, the waiting press has had its pass; a later click must play
+        # (the pointer stays on it until it has).
+        self.settled()
+        play(board, 8, 1, 1)
+        self.game.click(*cell_point(1, 1, (3, 3)))
+        self.assertPlayed(board, (1, 1))
+        self.game.park()
+        self.assertBoard(board)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
