@@ -108,7 +108,8 @@ static int read_screen(Display* display, Window root, int x, int y, int width, i
             } else {
                 unsigned long pixel = XGetPixel(image, col, row);
                 dest[3 * col] = (pixel & image->red_mask) >> __builtin_ctzl(image->red_mask);
-                dest[3 * col + 1] = (pixel & image->green_mask) >> __builtin_ctzl(image->green_mask);
+                dest[3 * col + 1] =
+                    (pixel & image->green_mask) >> __builtin_ctzl(image->green_mask);
                 dest[3 * col + 2] = (pixel & image->blue_mask) >> __builtin_ctzl(image->blue_mask);
             }
         }
@@ -227,7 +228,8 @@ int main(int argc, char** argv) {
                 window = own_window(display, event.xmap.window, child);
         }
         if (window) break;
-        if (waitpid(child, NULL, WNOHANG) == child) die("the program ended before its window mapped");
+        if (waitpid(child, NULL, WNOHANG) == child)
+            die("the program ended before its window mapped");
         usleep(poll_us);
     }
     if (!window) {
