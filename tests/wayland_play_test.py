@@ -2,10 +2,7 @@
 """On a Wayland compositor of its own, the game plays every click as the rules say: weston
 nested in a private Xvfb, driven through the X pointer."""
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
@@ -13,10 +10,10 @@ from game import Game, GameAssertions  # noqa: E402
 from idle import wait_idle  # noqa: E402
 from layout import CELL, cell_point, level_button  # noqa: E402
 from rules import default_board, play  # noqa: E402
-from xsession import Picture, XSession, looks_of, read_board  # noqa: E402
+from weston_session import WestonSession  # noqa: E402
+from xsession import Picture, looks_of, read_board  # noqa: E402
 
 BINARY, ASSETS = sys.argv[1], sys.argv[2]
-SOCKET = "wayland-tumblet"
 # Spots in a cell far enough apart never to pair into a double click, and near enough to its
 # top-left corner that the pointer's sprite (XCURSOR_SIZE below) stays inside the cell.
 POINTER_SPOTS = [(3, 3), (10, 10), (3, 12), (12, 3)]
@@ -96,45 +93,19 @@ class WestonGame(Game):
 class NativeWaylandPlay(GameAssertions, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.x = XSession()
-        cls.runtime = tempfile.mkdtemp(prefix="tumblet-wayland-")
-        os.chmod(cls.runtime, 0o700)
-        config = os.path.join(cls.runtime, "weston.ini")
-        with open(config, "w") as ini:
-            ini.write(WESTON_INI)
-        env = dict(cls.x.env, XDG_RUNTIME_DIR=cls.runtime)
-        cls.compositor = subprocess.Popen(
-            ["weston", "--backend=x11-backend.so", "--use-pixman", "--socket=" + SOCKET,
-             "--width=800", "--height=600", "--config=" + config],
-            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        cls.x.wait_for(lambda: os.path.exists(os.path.join(cls.runtime, SOCKET)),
-                       what="weston's socket")
+        cls.session = WestonSession(width=800, height=600, settings=WESTON_INI)
+        cls.x = cls.session.x
         # Weston follows the X pointer by its moves relative to where the pointer last came
         # into weston's window; a pointer already inside when the window appeared leaves
         # weston's pointer off by a constant, and clicks land elsewhere or nowhere. So the
         # pointer enters once more, after the window shows.
-        cls.x.wait_for(cls.weston_window_shows, what="weston's window")
         cls.x.run(["xdotool", "mousemove", "1010", "750", "mousemove", "5", "5"])
         # The game sees no X server: it can only be a client of the compositor.
-        cls.game_env = dict(env, WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland",
-                            XCURSOR_SIZE="16")
-        del cls.game_env["DISPLAY"]
-
-    @classmethod
-    def weston_window_shows(cls):
-        tree = cls.x.run(["xwininfo", "-root", "-children"]).stdout.decode()
-        ids = [line.split()[0] for line in tree.splitlines() if '"Weston Compositor' in line]
-        return ids and "IsViewable" in cls.x.run(["xwininfo", "-id", ids[0]]).stdout.decode()
+        cls.game_env = dict(cls.session.env, XCURSOR_SIZE="16")
 
     @classmethod
     def tearDownClass(cls):
-        cls.compositor.terminate()
-        try:
-            cls.compositor.wait(5)
-        except subprocess.TimeoutExpired:
-            cls.compositor.kill()
-        cls.x.close()
-        shutil.rmtree(cls.runtime, ignore_errors=True)
+        cls.session.close()
 
     def setUp(self):
         self.x.run(["xdotool", "mousemove", "5", "5"])  # clear of wherever the window goes

@@ -8,7 +8,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
-from game import Game, GameAssertions  # noqa: E402
+from game import Game, GameAssertions, animating  # noqa: E402
 from layout import MENU_BAR, cell_point, level_button  # noqa: E402
 from rules import default_board, play  # noqa: E402
 from weston_session import (CLOSE_BUTTON, FRAME, INNER_HEIGHT, MAXIMISE_BUTTON,  # noqa: E402
@@ -18,11 +18,6 @@ BINARY, ASSETS = sys.argv[1], sys.argv[2]
 TITLE = (120, 15)  # a point on the title text, from the frame's top left corner
 PANEL_BACKGROUND = (250, 205)  # inner-area point of the window's plain background
 END_SECONDS = 10  # generous, for a busy machine and the sanitizer build
-
-
-def animating(game):
-    """True while some cell shows none of the four resting looks: a turn is being drawn."""
-    return any(angle is None for column in game.board() for angle in column)
 
 
 class WaylandSession(GameAssertions, unittest.TestCase):

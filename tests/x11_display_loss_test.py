@@ -7,7 +7,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
-from game import Game  # noqa: E402
+from game import Game, animating  # noqa: E402
 from layout import cell_point  # noqa: E402
 from xsession import XSession  # noqa: E402
 
@@ -27,11 +27,6 @@ def kill_server(x, game):
 def kill_client(x, game):
     """What xkill and a window manager's kill do: the server closes the game's connection."""
     x.run(["xdotool", "windowkill", game.window])
-
-
-def animating(game):
-    """True while some cell shows none of the four resting looks: a turn is being drawn."""
-    return any(angle is None for column in game.board() for angle in column)
 
 
 class DisplayLoss(unittest.TestCase):

@@ -9,7 +9,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
-from game import Game, GameAssertions  # noqa: E402
+from game import Game, GameAssertions, animating  # noqa: E402
 from layout import FILE_MENU, cell_point  # noqa: E402
 from rules import default_board, play  # noqa: E402
 from xsession import XSession  # noqa: E402
@@ -23,11 +23,6 @@ def default_dispositions():
     """Whatever the test runner ignores, the game starts with the signals at their defaults."""
     for number in SIGNALS:
         signal.signal(number, signal.SIG_DFL)
-
-
-def animating(game):
-    """True while some cell shows none of the four resting looks: a turn is being drawn."""
-    return any(angle is None for column in game.board() for angle in column)
 
 
 class QuitSignals(GameAssertions, unittest.TestCase):

@@ -160,6 +160,11 @@ class Game:
                 and self.inner_pixel(*layout.ABOUT_PANEL, picture) == (255, 255, 255))
 
 
+def animating(game):
+    """True while some cell shows none of the four resting looks: a turn is being drawn."""
+    return any(angle is None for column in game.board() for angle in column)
+
+
 @contextlib.contextmanager
 def game_session(binary, cwd, window_manager=False, env=None, looks=None):
     """A game shown on an X server of its own; both end with the block. The board is read

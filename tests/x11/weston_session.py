@@ -9,6 +9,7 @@ import shutil
 import subprocess
 import tempfile
 
+from game import Game
 from layout import CELL, MENU_BAR
 from xsession import DEADLINE, Picture, XSession, looks_of, read_board
 
@@ -26,17 +27,17 @@ CLOSE_BUTTON, MAXIMISE_BUTTON, MINIMISE_BUTTON = (-17, 15), (-40, 15), (-63, 15)
 class WestonSession:
     """An Xvfb with weston on it; env runs a client natively on weston, with no X at hand."""
 
-    def __init__(self):
+    def __init__(self, width=1024, height=768, settings=WESTON_INI):
         self.x = XSession()
         self.runtime = tempfile.mkdtemp(prefix="tumblet-weston-")
         os.chmod(self.runtime, 0o700)
         config = os.path.join(self.runtime, "weston.ini")
         with open(config, "w") as ini:
-            ini.write(WESTON_INI)
+            ini.write(settings)
         self.log = open(os.path.join(self.runtime, "weston.log"), "w+")
         self.compositor = subprocess.Popen(
-            ["weston", "--backend=x11-backend.so", "--use-pixman", "--width=1024",
-             "--height=768", "--socket=" + SOCKET, "--config=" + config],
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--width=%d" % width,
+             "--height=%d" % height, "--socket=" + SOCKET, "--config=" + config],
             env=dict(self.x.env, XDG_RUNTIME_DIR=self.runtime), stdin=subprocess.DEVNULL,
             stdout=self.log, stderr=subprocess.STDOUT)
         self.env = dict(self.x.env, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=SOCKET,
@@ -113,35 +114,14 @@ def find_board(looks, picture):
     return best
 
 
-class NativeGame:
+class NativeGame(Game):
     """The game as a native Wayland client of the session's weston."""
 
     def __init__(self, session, binary, cwd, env=None):
+        super().__init__(session.x, binary, cwd, env=env or session.env)
         self.session = session
         self.looks = looks_of(cwd)
-        self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([binary], cwd=cwd, env=env or session.env,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=self.stderr)
-        self.pid = self.process.pid
         self.board_at = None
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
-        self.stderr.close()
-
-    def output(self):
-        self.stderr.seek(0)
-        return self.stderr.read().decode(errors="replace")
 
     def running(self):
         return self.process.poll() is None
@@ -175,10 +155,3 @@ class NativeGame:
         """A click at inner-area coordinates (below the menu bar)."""
         left, top = self.board_at
         self.click_at(left + x, top + y)
-
-    def wait_exit(self, seconds=DEADLINE):
-        try:
-            return self.process.wait(seconds)
-        except subprocess.TimeoutExpired:
-            raise AssertionError("the game did not end in %s s; stderr: %s"
-                                 % (seconds, self.output()[-3000:])) from None
