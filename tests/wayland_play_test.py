@@ -160,8 +160,14 @@ class NativeWaylandPlay(GameAssertions, unittest.TestCase):
         # the pointer leaves the window before the loop takes that press: it must play nothing.
         first = self.game.screen_point(*cell_point(0, 5, (3, 3)))
         second = self.game.screen_point(*cell_point(3, 5, (3, 3)))
-        self.x.run(["xdotool", "mousemove", *map(str, first), "click", "1",
-                    "mousemove", *map(str, second), "click", "1",
+        self.x.run(["xdotool", "mousemove", *map(str, first), "click", "1"])
+        # The first press's pass samples the pointer when it runs, so the pointer stays on the
+        # first cell until the chain is seen turning some other cell (the pointer's sprite
+        # hides the clicked one).
+        self.x.wait_for(lambda: any(
+            angle != board[c][r] for c, column in enumerate(self.game.board())
+            for r, angle in enumerate(column) if (c, r) != (0, 5)), what="the chain to start")
+        self.x.run(["xdotool", "mousemove", *map(str, second), "click", "1",
                     "mousemove", *self.game.off_window()])
         play(board, 8, 0, 5)
         self.assertBoard(board)
