@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """The built tumblet on a real X server: its window, its first board, and its way out."""
 import os
+import signal
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from game import Game  # noqa: E402
 from game_case import GameCase, main  # noqa: E402
 from rules import default_board  # noqa: E402
 
@@ -23,16 +26,41 @@ class GameOnX(GameCase):
         icon = self.x.run(["xprop", "-id", window, "_NET_WM_ICON"]).stdout
         self.assertIn(b"Icon (64 x 64)", icon, "the game's own icon, not the toolkit's")
 
-    def test_the_window_with_its_frame_opens_centred(self):
-        window = self.game.window
-        left, top, width, height = self.x.geometry(window)
-        extents = self.x.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"]).stdout
+    def assertCentred(self, game):
+        """The window's frame, as the window manager reports it, sits in the screen's middle."""
+        window = game.window
+        left, top, width, height = game.x.geometry(window)
+        extents = game.x.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"]).stdout
         frame_left, frame_right, frame_top, frame_bottom = (
             int(n) for n in extents.decode().split("=")[1].split(","))
         outer_width = width + frame_left + frame_right
         outer_height = height + frame_top + frame_bottom
         self.assertEqual((left - frame_left, top - frame_top),
                          (1024 // 2 - outer_width // 2, 768 // 2 - outer_height // 2))
+
+    def test_the_window_with_its_frame_opens_centred(self):
+        self.assertCentred(self.game)
+
+    def test_a_window_manager_slow_to_answer_still_gets_it_centred(self):
+        # A busy window manager (a session's first seconds, cold disk caches) takes its time to
+        # say how wide its frame will be. This one has served the first game, so it is past its
+        # own start-up; held still while a second game asks, it answers late.
+        self.game.stop()
+        x = self.x
+
+        def games_windows():
+            return x.run(["xdotool", "search", "--name", "^Tumblet v0.6a"], check=False).stdout
+
+        x.wait_for(lambda: not games_windows(), what="the first game's window to go")
+        x.wm.send_signal(signal.SIGSTOP)
+        try:
+            with Game(x, self.binary, self.assets) as game:
+                x.wait_for(games_windows, what="the second game's window, not yet mapped")
+                time.sleep(0.1)  # the window manager's delay, not a wait for a result
+                x.wm.send_signal(signal.SIGCONT)
+                self.assertCentred(game.show())
+        finally:
+            x.wm.send_signal(signal.SIGCONT)
 
     def test_a_close_request_ends_the_game_with_exit_code_0(self):
         self.assertBoard(default_board())

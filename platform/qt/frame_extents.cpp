@@ -2,6 +2,7 @@
 #include <xcb/xcb.h>
 
 #include <QWidget>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -11,8 +12,11 @@
 namespace platform::qt {
 namespace {
 
-// How long the window manager may take to answer before the frame counts as unknown.
-constexpr int AnswerTries = 20;
+// How long the window manager may take to answer before the frame counts as unknown. A window
+// manager that is still starting (a session's first seconds, cold disk caches) can take tens of
+// milliseconds; one that answers at all would hold up the map as long, so waiting costs nothing
+// that mapping would not cost anyway.
+constexpr auto AnswerDeadline = std::chrono::milliseconds(500);
 constexpr auto AnswerPause = std::chrono::milliseconds(1);
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
@@ -66,15 +70,16 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
-    for (int attempt = 0; attempt < AnswerTries; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + AnswerDeadline;
+    while (true) {
         const auto values = Cardinals(connection, native, extents, XCB_ATOM_CARDINAL, 4);
         if (values.size() == 4) {  // left, right, top, bottom
             return QMargins(static_cast<int>(values[0]), static_cast<int>(values[2]),
                             static_cast<int>(values[1]), static_cast<int>(values[3]));
         }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(AnswerPause);
     }
-    return std::nullopt;
 }
 
 }  // namespace platform::qt
