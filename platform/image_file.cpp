@@ -55,13 +55,10 @@ std::optional<std::vector<std::uint8_t>> ReadImageFile(const std::string& path) 
     if (!ReadExactly(fd.get(), bytes)) return std::nullopt;
     const auto extent = BmpFileExtent(bytes);
     if (!extent || *extent > size) return std::nullopt;
-    if (*extent <= bytes.size()) {
-        bytes.resize(*extent);
-        return bytes;
-    }
-    const std::size_t head = bytes.size();
+    // Only the rows past what the first read brought in are still to come, if any.
+    const std::size_t have = std::min(bytes.size(), *extent);
     bytes.resize(*extent);
-    if (!ReadExactly(fd.get(), std::span(bytes).subspan(head))) return std::nullopt;
+    if (!ReadExactly(fd.get(), std::span(bytes).subspan(have))) return std::nullopt;
     return bytes;
 }
 

@@ -4,10 +4,16 @@
 #include <QString>
 
 class QAbstractButton;
+class QAccessibleInterface;
 class QLabel;
+class QObject;
 class QWidget;
 
 namespace platform::qt {
+
+// Gives the object the interface made for it, in place of any Qt made and cached already (it
+// does so for the events of a widget's creation while a reader listens).
+void ReplaceAccessible(QObject* object, QAccessibleInterface* made);
 
 // Each replaces whatever interface the widget had for screen readers with the game's own.
 // The main window reads as a frame named by its title.

@@ -12,15 +12,6 @@
 namespace platform::qt {
 namespace {
 
-// Qt may have made and cached a default interface already (it does so for the events of a
-// widget's creation while a reader listens); that one gives way.
-void Replace(QObject* object, QAccessibleInterface* made) {
-    if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(object)) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
-    }
-    QAccessible::registerAccessibleInterface(made);
-}
-
 class FrameAccessible : public QAccessibleWidget {
   public:
     explicit FrameAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
@@ -121,13 +112,22 @@ class TextLabelAccessible : public QAccessibleWidget, public QAccessibleTextInte
 
 }  // namespace
 
-void UseFrameAccessible(QWidget* window) { Replace(window, new FrameAccessible(window)); }
-
-void UseRadioButtonAccessible(QAbstractButton* button) {
-    Replace(button, new RadioButtonAccessible(button));
+void ReplaceAccessible(QObject* object, QAccessibleInterface* made) {
+    if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(object)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    }
+    QAccessible::registerAccessibleInterface(made);
 }
 
-void UseTextLabelAccessible(QLabel* label) { Replace(label, new TextLabelAccessible(label)); }
+void UseFrameAccessible(QWidget* window) { ReplaceAccessible(window, new FrameAccessible(window)); }
+
+void UseRadioButtonAccessible(QAbstractButton* button) {
+    ReplaceAccessible(button, new RadioButtonAccessible(button));
+}
+
+void UseTextLabelAccessible(QLabel* label) {
+    ReplaceAccessible(label, new TextLabelAccessible(label));
+}
 
 void AnnounceLabelText(QLabel* label, const QString& before) {
     if (!QAccessible::isActive() || label->text() == before) return;

@@ -142,10 +142,7 @@ ScreenAccessible* Screen() {
 
 void UseScreenAccessible(QWidget* screen) {
     auto ids = std::make_shared<AreaIds>();
-    if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(screen)) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
-    }
-    QAccessible::registerAccessibleInterface(new ScreenAccessible(screen, ids));
+    ReplaceAccessible(screen, new ScreenAccessible(screen, ids));
     // The cache drops the screen's own interface when the screen goes; its areas go with it.
     QObject::connect(screen, &QObject::destroyed, [ids] {
         for (QAccessible::Id id : *ids) QAccessible::deleteAccessibleInterface(id);
