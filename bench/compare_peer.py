@@ -146,29 +146,24 @@ def build_tumblet(build_dir):
     return binary
 
 
-def build_helper(build_dir, name, libs):
-    source = os.path.join(HERE, name + ".c")
+def build_helper(build_dir, name, libs, source=None, compiler=("cc", "-O2", "-Wall", "-Wextra"),
+                 timeout=120):
+    source = os.path.join(HERE, source or name + ".c")
     out_dir = os.path.join(build_dir, "bench-helpers")
     os.makedirs(out_dir, exist_ok=True)
     binary = os.path.join(out_dir, name)
     if not os.path.exists(binary) or os.path.getmtime(binary) < os.path.getmtime(source):
-        subprocess.run(["cc", "-O2", "-Wall", "-Wextra", "-o", binary, source] + libs,
-                       check=True, timeout=120)
+        subprocess.run(list(compiler) + ["-o", binary, source] + libs, check=True,
+                       timeout=timeout)
     return binary
 
 
 def build_bare_window(build_dir):
     """The bare Qt Widgets window, built against the same Qt as tumblet."""
-    source = os.path.join(HERE, "bare_window.cpp")
-    out_dir = os.path.join(build_dir, "bench-helpers")
-    os.makedirs(out_dir, exist_ok=True)
-    binary = os.path.join(out_dir, "bare_window")
-    if not os.path.exists(binary) or os.path.getmtime(binary) < os.path.getmtime(source):
-        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "Qt6Widgets"],
-                               capture_output=True, text=True, check=True).stdout.split()
-        subprocess.run(["g++", "-O2", "-fPIC", "-o", binary, source] + flags, check=True,
-                       timeout=300)
-    return binary
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "Qt6Widgets"],
+                           capture_output=True, text=True, check=True).stdout.split()
+    return build_helper(build_dir, "bare_window", flags, source="bare_window.cpp",
+                        compiler=("g++", "-O2", "-fPIC"), timeout=300)
 
 
 def find_flip():

@@ -20,7 +20,7 @@ configure_and_build() {
 echo "== build with g++"
 configure_and_build "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++
 echo "== build with clang++ under the sanitizers"
-configure_and_build "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="${TUMBLET_SANITIZE_CXX:-clang++}" \
+configure_and_build "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
     -DTUMBLET_SANITIZE=ON -DTUMBLET_BENCH=OFF
 
 echo "== tests, tests under the sanitizers and the fuzzer, side by side"
@@ -54,8 +54,10 @@ cat "$logs/fuzz.log"
 # One closing line over everything that ran.
 passed=0
 failed=0
+summary='^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+'
 for log in "$logs/tests.log" "$logs/sanitize.log"; do
-    line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+    # A log without the summary is counted below; set -e must not end the script over it.
+    line=$(grep -E "$summary" "$log" | tail -n 1 || true)
     if [[ -z "$line" ]]; then
         failed=$((failed + 1))  # the suite did not get as far as its summary
         continue

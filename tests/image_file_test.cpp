@@ -1,7 +1,6 @@
 // Checks that image files are read only as far as their headers allow, and no further.
 #include "platform/image_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -7,12 +7,10 @@
 #include "game/game_state.h"
 #include "game/ids.h"
 #include "game/play_turn.h"
-#include "shell/game_shell.h"
 #include "tests/test_support.h"
 
 namespace {
 
-using platform::fake::ProgramEnded;
 using platform::fake::ScriptedEvent;
 using platform::fake::State;
 using tumblet_test::SetBoard;
@@ -28,12 +26,6 @@ class ScreenWords : public tumblet_test::FakePlatformTest {
             }
         }
         return "(none)";
-    }
-    // Runs the game over the events and then a close.
-    static void Run(std::vector<ScriptedEvent> events) {
-        State().events.assign(events.begin(), events.end());
-        State().events.push_back({platform::CloseEvent});
-        EXPECT_THROW(shell::RunGame(), ProgramEnded);
     }
 };
 
@@ -90,13 +82,13 @@ TEST_F(ScreenWords, AClickRenamesTheTurnedCellsAndAWinSaysSo) {
 
 TEST_F(ScreenWords, TheAboutBoxIsReadWhileItShowsAndGoesWithThePressThatClearsIt) {
     const ScriptedEvent about{platform::MenuEvent, game::AboutItem};
-    Run({about});
+    tumblet_test::RunToClose({about});
     EXPECT_EQ(State().overlay_text, "Tumblet\nVersion 0.6a\nNorvik");
     EXPECT_EQ(State().screen_areas.size(), 36u);
 
     platform::fake::Reset();
     game::ResetGameState();
-    Run({about, {platform::LeftButtonDown, 0, 40, 40}});
+    tumblet_test::RunToClose({about, {platform::LeftButtonDown, 0, 40, 40}});
     EXPECT_EQ(State().overlay_text, "");
     EXPECT_EQ(NameAt(1, 0), "Row 1, column 2: arrow up, red") << "the press played no turn";
 }

@@ -9,27 +9,14 @@ namespace {
 
 using platform::fake::CallsNamed;
 using platform::fake::CountCalls;
-using platform::fake::ProgramEnded;
 using platform::fake::ScriptedEvent;
-using platform::fake::ScriptRanOut;
 using platform::fake::State;
 using Calls = std::vector<std::string>;
 
 class Shell : public tumblet_test::FakePlatformTest {
   protected:
-    // Runs the game over the scripted events and then a close, which must end it.
-    void Run(std::vector<ScriptedEvent> events) {
-        State().events.assign(events.begin(), events.end());
-        State().events.push_back({platform::CloseEvent});
-        try {
-            shell::RunGame();
-        } catch (const ProgramEnded& ended) {
-            exit_code_ = ended.exit_code;
-            return;
-        } catch (const ScriptRanOut&) {
-            FAIL() << "the game went on waiting after the window was closed";
-        }
-        FAIL() << "the game returned instead of ending";
+    void Run(const std::vector<ScriptedEvent>& events) {
+        exit_code_ = tumblet_test::RunToClose(events);
     }
     // Calls from the first WaitEvent on.
     Calls LoopCalls() const {

@@ -8,6 +8,7 @@
 
 #include "game/game_state.h"
 #include "platform/fake/fake_platform.h"
+#include "shell/game_shell.h"
 
 namespace tumblet_test {
 
@@ -40,6 +41,22 @@ inline void SetBoard(const std::vector<std::string>& rows) {
             game::Board[column][row] =
                 90 * static_cast<int>(std::string("URDL").find(rows[row][column]));
         }
+    }
+}
+
+// Runs the game over the scripted events and then a close, which must end it. Gives the exit
+// code it ended with, or -1, with a failure, when it did not end.
+inline int RunToClose(const std::vector<platform::fake::ScriptedEvent>& events) {
+    auto& scripted = platform::fake::State().events;
+    scripted.assign(events.begin(), events.end());
+    scripted.push_back({platform::CloseEvent});
+    try {
+        shell::RunGame();
+    } catch (const platform::fake::ProgramEnded& ended) {
+        return ended.exit_code;
+    } catch (const platform::fake::ScriptRanOut&) {
+        ADD_FAILURE() << "the game went on waiting after the window was closed";
+        return -1;
     }
 }
 

@@ -13,6 +13,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "x11"))
 from game import Game  # noqa: E402
+from weston_session import WestonSession  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 BUILD = sys.argv[1]
@@ -82,25 +83,13 @@ class WindowAndEntry(unittest.TestCase):
             self.assertIn((16, 16), self.installed_sizes)
 
     def test_wayland_window_has_the_entry_id(self):
-        runtime = tempfile.mkdtemp(prefix="tumblet-entry-")
-        self.addCleanup(shutil.rmtree, runtime, True)
-        os.chmod(runtime, 0o700)
-        compositor = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", "--socket=wayland-entry", "--idle-time=0"],
-            env=dict(os.environ, XDG_RUNTIME_DIR=runtime), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        self.addCleanup(compositor.wait, 5)
-        self.addCleanup(compositor.terminate)
-        x = self.enterContext(XSession())
-        x.wait_for(lambda: os.path.exists(os.path.join(runtime, "wayland-entry")), what="weston")
+        session = self.enterContext(WestonSession())
         # The client library's protocol log shows what the game tells the compositor.
-        env = dict(x.env, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY="wayland-entry",
-                   QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
-        del env["DISPLAY"]
-        with Game(x, None, "/", env=env, command=self.command) as game:
-            told = x.wait_for(lambda: re.search(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)',
-                                                game.output()),
-                              what="the window's app id")
+        env = dict(session.env, WAYLAND_DEBUG="client")
+        with Game(session.x, None, "/", env=env, command=self.command) as game:
+            told = session.wait_for(
+                lambda: re.search(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', game.output()),
+                what="the window's app id")
             self.assertEqual(told.group(1) + ".desktop", self.entry_name)
 
 
