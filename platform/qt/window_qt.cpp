@@ -1,6 +1,8 @@
 // The window, cursor, message box and shutdown operations on Qt Widgets.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDirIterator>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPainter>
@@ -52,13 +54,12 @@ QPoint CentredOrigin(QSize window) {
 // The game's id on the desktop: its desktop entry, icon and metadata go by this name.
 constexpr char DesktopId[] = "org.norvik.Tumblet";
 
-// Every size the project draws, so that title bars, task bars and switchers each find one at
-// their own size instead of scaling a larger or smaller one down or up.
+// Every size the build put into the program's resources (a folder each), so that title bars,
+// task bars and switchers each find one at their own size instead of scaling another.
 QIcon AppIcon() {
     QIcon icon;
-    for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
-        icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(size, DesktopId));
-    }
+    QDirIterator sizes(QStringLiteral(":/icons"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (sizes.hasNext()) icon.addFile(sizes.next() + QStringLiteral("/%1.png").arg(DesktopId));
     return icon;
 }
 
