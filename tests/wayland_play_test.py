@@ -6,73 +6,40 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
-from game import Game, GameAssertions  # noqa: E402
+from game import GameAssertions  # noqa: E402
 from idle import wait_idle  # noqa: E402
 from layout import CELL, cell_point, level_button  # noqa: E402
 from rules import default_board, play  # noqa: E402
-from weston_session import WestonSession  # noqa: E402
-from xsession import Picture, looks_of, read_board  # noqa: E402
+from weston_session import WESTON_INI, NativeGame, WestonSession  # noqa: E402
+from xsession import read_board  # noqa: E402
 
 BINARY, ASSETS = sys.argv[1], sys.argv[2]
 # Spots in a cell far enough apart never to pair into a double click, and near enough to its
 # top-left corner that the pointer's sprite (XCURSOR_SIZE below) stays inside the cell.
 POINTER_SPOTS = [(3, 3), (10, 10), (3, 12), (12, 3)]
-# No panel, no animations: the output shows the game's window and nothing that moves.
-WESTON_INI = """[core]
-idle-time=0
-[shell]
-panel-position=none
-locking=false
-animation=none
-startup-animation=none
-close-animation=none
-focus-animation=none
-"""
+# No animations either: the output shows the game's window and nothing that moves.
+STILL_WESTON_INI = WESTON_INI + ("animation=none\nstartup-animation=none\n"
+                                 "close-animation=none\nfocus-animation=none\n")
 
 
-class WestonGame(Game):
-    """The game as a client of the nested compositor. Its window is where the compositor put
-    it, so the board is found on the screen by the look of its top-left cell."""
+class WestonGame(NativeGame):
+    """The game as a client of the nested compositor, clicked through the X pointer alone."""
 
-    def __init__(self, x, env):
-        super().__init__(x, BINARY, ASSETS, env=env)
-        self.looks = looks_of(ASSETS)
-        self.board_at = None
-
-    def screen(self):
-        return Picture(self.x.run(["import", "-window", "root", "-depth", "8", "ppm:-"]).stdout)
+    def __init__(self, session, env):
+        super().__init__(session, BINARY, ASSETS, env=env)
 
     def find_board(self, picture):
-        """The screen position of the board's top-left pixel, or None."""
-        first_row = bytes(v for pixel in self.looks.looks[0][0] for v in pixel)
-        stride = 3 * picture.width
-        for y in range(picture.height - 6 * CELL):
-            row = picture.data[y * stride:(y + 1) * stride]
-            at = row.find(first_row)
-            while at >= 0:
-                if at % 3 == 0 and at // 3 + 6 * CELL <= picture.width:
-                    board = read_board(self.looks, picture.crop(at // 3, y, 6 * CELL, 6 * CELL),
-                                       top=0)
-                    if all(a is not None for column in board for a in column):
-                        return at // 3, y
-                at = row.find(first_row, at + 1)
-        return None
-
-    def show(self):
-        """Waits for the board to show at one place in several looks in a row: the window's
-        first frames may come before its title bar, which then moves the board down."""
-        places = []
-
-        def steady():
-            places.append(self.find_board(self.screen()))
-            return places[-1] is not None and places[-3:] == places[-1:] * 3 and places[-1]
-        self.board_at = self.x.wait_for(steady, what="the board on the compositor's output")
-        return self
+        """Where the board shows with every cell readable, or None: a board partly drawn or
+        partly under the pointer's sprite is not taken for where the board is."""
+        at = super().find_board(picture)
+        if at is None:
+            return None
+        board = read_board(self.looks, picture.crop(*at, 6 * CELL, 6 * CELL), top=0)
+        return at if all(a is not None for column in board for a in column) else None
 
     def board(self, picture=None):
-        picture = picture or self.screen()
-        left, top = self.board_at
-        board = read_board(self.looks, picture.crop(left, top, 6 * CELL, 6 * CELL), top=0)
+        picture = picture or self.session.screen()
+        board = super().board(picture)
         if all(angle is None for column in board for angle in column):
             # Not a cell where the board was: it has moved, so it is looked for afresh.
             self.board_at = self.find_board(picture) or self.board_at
@@ -93,7 +60,7 @@ class WestonGame(Game):
 class NativeWaylandPlay(GameAssertions, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.session = WestonSession(width=800, height=600, settings=WESTON_INI)
+        cls.session = WestonSession(width=800, height=600, settings=STILL_WESTON_INI)
         cls.x = cls.session.x
         # Weston follows the X pointer by its moves relative to where the pointer last came
         # into weston's window; a pointer already inside when the window appeared leaves
@@ -109,7 +76,7 @@ class NativeWaylandPlay(GameAssertions, unittest.TestCase):
 
     def setUp(self):
         self.x.run(["xdotool", "mousemove", "5", "5"])  # clear of wherever the window goes
-        self.game = self.enterContext(WestonGame(self.x, self.game_env)).show()
+        self.game = self.enterContext(WestonGame(self.session, self.game_env)).show()
         self.assertBoard(default_board())
 
     def assertPlayed(self, expected, clicked):

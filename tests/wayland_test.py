@@ -12,12 +12,12 @@ from game import Game, GameAssertions, animating  # noqa: E402
 from layout import MENU_BAR, cell_point, level_button  # noqa: E402
 from rules import default_board, play  # noqa: E402
 from weston_session import (CLOSE_BUTTON, FRAME, INNER_HEIGHT, MAXIMISE_BUTTON,  # noqa: E402
-                            MINIMISE_BUTTON, SOCKET, NativeGame, WestonSession, find_board)
+                            MINIMISE_BUTTON, SOCKET, NativeGame, WestonSession)
+from xsession import DEADLINE  # noqa: E402
 
 BINARY, ASSETS = sys.argv[1], sys.argv[2]
 TITLE = (120, 15)  # a point on the title text, from the frame's top left corner
 PANEL_BACKGROUND = (250, 205)  # inner-area point of the window's plain background
-END_SECONDS = 10  # generous, for a busy machine and the sanitizer build
 
 
 class WaylandSession(GameAssertions, unittest.TestCase):
@@ -37,7 +37,7 @@ class WaylandSession(GameAssertions, unittest.TestCase):
         """Where the board shows now; fails at once once the game has ended."""
         if not game.running():
             self.fail("the game ended, exit code %s: %s" % (game.process.poll(), game.output()))
-        return find_board(game.looks, self.session.screen())
+        return game.find_board(self.session.screen())
 
     def wait_board_at(self, game, place, what):
         """Waits for the board to show at place, which it then is known at."""
@@ -66,11 +66,21 @@ class WaylandSession(GameAssertions, unittest.TestCase):
         return picture.pixel(*point) == picture.pixel(left + PANEL_BACKGROUND[0],
                                                       top - MENU_BAR + PANEL_BACKGROUND[1])
 
+    def env_with_both(self, **changes):
+        """The X server's environment with the compositor named too, and changes."""
+        return dict(self.session.x.env, XDG_RUNTIME_DIR=self.session.runtime,
+                    WAYLAND_DISPLAY=SOCKET, **changes)
+
+    def assertOnWayland(self, game):
+        """The client library's protocol log shows the game talking to the compositor itself,
+        and the game goes on running."""
+        game.x.wait_for(lambda: "xdg_toplevel" in game.output(),
+                        what="a window of its own on the compositor")
+        self.assertIsNone(game.process.poll(), "runs on Wayland itself")
+
     def test_the_game_prefers_x_and_plays_there(self):
         x = self.session.x
-        env = dict(x.env, XDG_RUNTIME_DIR=self.session.runtime, WAYLAND_DISPLAY=SOCKET,
-                   XDG_SESSION_TYPE="wayland")
-        with Game(x, BINARY, ASSETS, env=env) as game:
+        with Game(x, BINARY, ASSETS, env=self.env_with_both(XDG_SESSION_TYPE="wayland")) as game:
             game.show()
             board = default_board()
             self.assertBoard(board, game)
@@ -79,29 +89,22 @@ class WaylandSession(GameAssertions, unittest.TestCase):
             self.assertBoard(board, game)
 
     def test_a_chosen_platform_is_kept(self):
-        # The client library's protocol log shows the game talking to the compositor itself.
         x = self.session.x
-        env = dict(x.env, XDG_RUNTIME_DIR=self.session.runtime, WAYLAND_DISPLAY=SOCKET,
-                   QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
+        env = self.env_with_both(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
         with Game(x, BINARY, ASSETS, env=env) as game:
-            x.wait_for(lambda: "xdg_toplevel" in game.output(),
-                       what="a window of its own on the compositor")
-            self.assertIsNone(game.process.poll(), "runs on Wayland itself")
+            self.assertOnWayland(game)
             self.assertIsNone(x.find_window(), "and shows nothing on X")
 
     def test_without_an_x_server_the_game_runs_on_wayland(self):
         x = self.session.x
         for display in (None, ":9999"):  # no X at all, or one that does not answer
             with self.subTest(display=display):
-                env = dict(x.env, XDG_RUNTIME_DIR=self.session.runtime, WAYLAND_DISPLAY=SOCKET,
-                           WAYLAND_DEBUG="client")
+                env = self.env_with_both(WAYLAND_DEBUG="client")
                 env.pop("DISPLAY")
                 if display:
                     env["DISPLAY"] = display
                 with Game(x, BINARY, ASSETS, env=env) as game:
-                    x.wait_for(lambda: "xdg_toplevel" in game.output(),
-                               what="a window of its own on the compositor")
-                    self.assertIsNone(game.process.poll(), "runs on Wayland itself")
+                    self.assertOnWayland(game)
 
     def test_every_title_bar_button_leaves_the_game_running(self):
         game = self.native_game()
@@ -146,7 +149,7 @@ class CompositorLoss(unittest.TestCase):
     def start_a_long_turn(self, game):
         """Level 8 from the bottom left cell of a fresh board turns six cells. A click that
         weston's session loses is sent again until the turn shows."""
-        deadline = time.monotonic() + 60
+        deadline = time.monotonic() + DEADLINE
         while True:
             game.click_inner(*level_button(8))
             game.click_inner(*cell_point(0, 5))
@@ -169,7 +172,7 @@ class CompositorLoss(unittest.TestCase):
                     self.start_a_long_turn(game)
                 since = time.monotonic()
                 end(session.compositor)
-                code = game.wait_exit(END_SECONDS)
+                code = game.wait_exit()
                 self.assertEqual(code, 0, game.output())
                 print("  %s: ended in %.3f s, exit code %d"
                       % (name, time.monotonic() - since, code), file=sys.stderr)

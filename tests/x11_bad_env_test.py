@@ -19,6 +19,8 @@ BINARY, ASSETS = sys.argv[1], sys.argv[2]
 FACE_SPOT = (2, 2)  # a pixel of the cell face that no arrow covers
 BLACK = (0, 0, 0)  # where no image could be drawn
 SIDE = 2048  # the largest square image the game draws
+RED_FACE = read_bmp24(os.path.join(ASSETS, "backr.bmp"))  # rows of (r, g, b)
+FACE = RED_FACE[FACE_SPOT[1]][FACE_SPOT[0]]  # what the spot shows when the face is drawn
 
 
 def write_bmp(path, width, height, bpp, rows, palette=b""):
@@ -103,13 +105,12 @@ class BadEnvironment(unittest.TestCase):
             self.assertEqual(game.wait_exit(), 0, game.errors())
 
     def test_the_normal_folder_shows_the_red_face(self):
-        face = read_bmp24(os.path.join(ASSETS, "backr.bmp"))[FACE_SPOT[1]][FACE_SPOT[0]]
-        self.play_and_quit(face)
+        self.play_and_quit(FACE)
 
     def test_without_the_arrow_image_red_cells_show_their_face_alone(self):
         os.remove(os.path.join(self.folder, "arrow.bmp"))
-        face = read_bmp24(os.path.join(ASSETS, "backr.bmp"))[10][16]
-        self.play_and_quit(face, spot=(16, 10))  # inside the arrow's head, were it drawn
+        spot = (16, 10)  # inside the arrow's head, were it drawn
+        self.play_and_quit(RED_FACE[spot[1]][spot[0]], spot=spot)
 
     def test_without_a_display_the_error_is_reported_and_the_exit_code_is_0(self):
         for display in ({}, {"DISPLAY": ":9999"}):
@@ -119,19 +120,17 @@ class BadEnvironment(unittest.TestCase):
             done = subprocess.run([BINARY], cwd=self.folder, env=env, capture_output=True,
                                   timeout=60)
             self.assertEqual(done.returncode, 0, done.stderr.decode()[-2000:])
-            self.assertIn(b"Error: Can't open DirectX 7 or later", done.stderr)
+            self.assertIn(START_UP_ERROR, done.stderr)
 
     def without_runtime_dir(self):
         """The session's environment without XDG_RUNTIME_DIR, so that Qt warns at start-up."""
         return {k: v for k, v in self.x.env.items() if k != "XDG_RUNTIME_DIR"}
 
     def test_with_standard_error_closed_the_display_stream_stays_clean(self):
-        face = read_bmp24(os.path.join(ASSETS, "backr.bmp"))[FACE_SPOT[1]][FACE_SPOT[0]]
-        self.play_and_quit(face, env=self.without_runtime_dir(), wrapper=STDERR_CLOSED)
+        self.play_and_quit(FACE, env=self.without_runtime_dir(), wrapper=STDERR_CLOSED)
 
     def test_standard_error_without_a_reader_does_not_kill_the_game(self):
-        face = read_bmp24(os.path.join(ASSETS, "backr.bmp"))[FACE_SPOT[1]][FACE_SPOT[0]]
-        self.play_and_quit(face, env=self.without_runtime_dir(), wrapper=STDERR_BROKEN)
+        self.play_and_quit(FACE, env=self.without_runtime_dir(), wrapper=STDERR_BROKEN)
 
     def platform_env(self, changes, unset=()):
         """The session's environment with changes, and a runtime folder with no compositor."""
@@ -173,11 +172,10 @@ class BadEnvironment(unittest.TestCase):
                 self.assertIn(START_UP_ERROR, done.stderr)
 
     def test_a_usable_platform_in_the_choice_is_the_one_used(self):
-        face = read_bmp24(os.path.join(ASSETS, "backr.bmp"))[FACE_SPOT[1]][FACE_SPOT[0]]
         # Qt reads names in any case; a platform passed over leaves the next one to run.
         for choice in ("XCB", "xcb;offscreen", "bogus;xcb", "wayland;xcb", "xcb:"):
             with self.subTest(choice=choice):
-                self.play_and_quit(face, env=self.platform_env({"QT_QPA_PLATFORM": choice}))
+                self.play_and_quit(FACE, env=self.platform_env({"QT_QPA_PLATFORM": choice}))
 
     def test_no_image_files_at_all(self):
         for name in ASSET_NAMES:
@@ -201,14 +199,14 @@ class BadEnvironment(unittest.TestCase):
 
     def test_an_image_at_the_size_bound_is_drawn(self):
         """A 32-bit square of the largest size, with the red face in its top-left corner."""
-        face = read_bmp24(os.path.join(ASSETS, "backr.bmp"))
         def largest(path):
             blank = bytes(4 * SIDE)
-            top = [b"".join(bytes((b, g, r, 0)) for r, g, b in face[y]) + bytes(4 * (SIDE - 32))
+            top = [b"".join(bytes((b, g, r, 0)) for r, g, b in RED_FACE[y])
+                   + bytes(4 * (SIDE - 32))
                    for y in range(32)]
             write_bmp(path, SIDE, SIDE, 32, [blank] * (SIDE - 32) + top[::-1])
         self.replace("backr.bmp", largest)
-        self.play_and_quit(face[FACE_SPOT[1]][FACE_SPOT[0]])
+        self.play_and_quit(FACE)
 
     def test_images_past_the_pixel_bound_are_refused_before_decoding(self):
         """1-bit images of about 1 MB each, which would decode to 33 MB each: every image but

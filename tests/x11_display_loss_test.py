@@ -7,13 +7,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
-from game import Game, animating  # noqa: E402
-from layout import cell_point  # noqa: E402
+from game import Game, start_long_turn  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 BINARY, ASSETS = sys.argv[1], sys.argv[2]
-# Generous, for a busy machine and the sanitizer build; on a quiet one the game ends at once.
-END_SECONDS = 10
 # What a crash, a sanitizer or an abort would have written.
 CRASH_WORDS = ("Segmentation", "Aborted", "AddressSanitizer", "LeakSanitizer", "runtime error",
                "terminate called")
@@ -31,7 +28,7 @@ def kill_client(x, game):
 
 class DisplayLoss(unittest.TestCase):
     def check_ends_cleanly(self, game, since, name):
-        code = game.wait_exit(END_SECONDS)
+        code = game.wait_exit()
         elapsed = time.monotonic() - since
         errors = game.output()
         self.assertEqual(code, 0, errors)
@@ -47,11 +44,7 @@ class DisplayLoss(unittest.TestCase):
             with self.subTest(name), XSession() as x, Game(x, BINARY, ASSETS) as game:
                 game.show()
                 if during_turn:
-                    # Level 8 from the bottom left cell of a fresh board turns six cells.
-                    game.choose_level(8)
-                    game.x.wait_for(lambda: not animating(game), what="the new game")
-                    game.click(*cell_point(0, 5))
-                    game.x.wait_for(lambda: animating(game), what="the turn's animation")
+                    start_long_turn(game)
                 since = time.monotonic()
                 cut(x, game)
                 self.check_ends_cleanly(game, since, name)

@@ -27,16 +27,10 @@ class FirstPicture(GameAssertions, unittest.TestCase):
         with open(shot, "rb") as f:
             first = Picture(f.read())
         self.assertBoard(default_board())
-        shots = []
-
-        def settled():
-            shots.append(self.game.grab())
-            return len(shots) > 1 and shots[-1].data == shots[-2].data
-
-        x.wait_for(settled, what="the window's picture to settle")
-        self.assertEqual((first.width, first.height), (shots[-1].width, shots[-1].height))
+        finished = x.wait_steady(self.game.grab, what="the window's picture to settle")
+        self.assertEqual((first.width, first.height), (finished.width, finished.height))
         differing = sum(1 for i in range(0, len(first.data), 3)
-                        if first.data[i:i + 3] != shots[-1].data[i:i + 3])
+                        if first.data[i:i + 3] != finished.data[i:i + 3])
         self.assertEqual(differing, 0, "pixels of the first picture unlike the finished window")
 
 

@@ -47,10 +47,7 @@ class GameOnX(GameCase):
         # own start-up; held still while a second game asks, it answers late.
         self.game.stop()
         x = self.x
-
-        def games_windows():
-            return x.run(["xdotool", "search", "--name", "^Tumblet v0.6a"], check=False).stdout
-
+        games_windows = lambda: x.find_window(visible=False)
         x.wait_for(lambda: not games_windows(), what="the first game's window to go")
         x.wm.send_signal(signal.SIGSTOP)
         try:

@@ -9,17 +9,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11
 from game import Game  # noqa: E402
 from layout import CELL, MENU_BAR  # noqa: E402
 from rules import default_board, play  # noqa: E402
-from xsession import Picture, XSession, looks_of, read_board  # noqa: E402
+from xsession import Picture, XSession, looks_of, read_board, resident_kib  # noqa: E402
 
 BINARY, ASSETS = sys.argv[1], sys.argv[2]
 # The test server's screen is 1024 x 768: the 292 x 212 window fits it three times over.
 FITS = 3
-
-
-def peak_resident_kib(pid):
-    """The most the process has had resident, in KiB."""
-    with open("/proc/%d/status" % pid) as status:
-        return next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
 
 
 def shrink(picture, scale):
@@ -64,7 +58,8 @@ class HighDensity(unittest.TestCase):
                    expected_scale * (CELL * row + 10) + (expected_scale - 1) * MENU_BAR)
         play(board, 1, column, row)
         x.wait_for(lambda: shows() == board, what="the turn at scale %s" % factor)
-        self.assertLess(peak_resident_kib(game.pid), 100 * 1024, "at scale %s" % factor)
+        peak_kib = resident_kib(game.pid, "VmHWM")
+        self.assertLess(peak_kib, 100 * 1024, "at scale %s" % factor)
 
     def test_scale_factor_two_draws_every_board_pixel_as_a_two_by_two_block(self):
         self.run_scaled("2", 2)

@@ -2,12 +2,11 @@
 """The menus, shortcuts and level buttons of the running tumblet, used as a player would."""
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
 from game_case import GameCase, main  # noqa: E402
-from layout import (ABOUT_KEYS, DOUBLE_CLICK_SECONDS, FILE_MENU, HELP_MENU,  # noqa: E402
-                    QUIT_KEYS, SETTINGS_MENU, board_keys)
+from layout import (ABOUT_KEYS, FILE_MENU, HELP_MENU, QUIT_KEYS, SETTINGS_MENU,  # noqa: E402
+                    board_keys)
 from rules import default_board, play  # noqa: E402
 
 # The twelve boards in menu order, rows from the top: X solved (down), dot up.
@@ -84,33 +83,17 @@ class MenusOnX(GameCase):
         """Opens Settings, then Boards by keys, and gives the picture of the open submenu once
         it no longer changes; closes both menus again."""
         game, x = self.game, self.x
-        if game.last_press:  # a quick second press on the title would be a double click
-            time.sleep(max(0.0, game.last_press[2] + DOUBLE_CLICK_SECONDS - time.monotonic()))
-        left, top = game.origin()
-        x.run(["xdotool", "mousemove", str(left + SETTINGS_MENU[0]),
-               str(top + SETTINGS_MENU[1]), "click", "1"])
-        game.last_press = (left + SETTINGS_MENU[0], top + SETTINGS_MENU[1], time.monotonic())
+        game.click_title(SETTINGS_MENU)
         x.wait_for(lambda: game.popups() == 1, what="the Settings menu")
         game.key("Down", "Right")
         x.wait_for(lambda: game.popups() == 2, what="the Boards submenu")
-
-        def popup_geometries():
-            found = x.run(["xdotool", "search", "--onlyvisible", "--class", "tumblet"],
-                          check=False).stdout.decode().split()
-            return [x.geometry(w) for w in found if w != game.window]
-
         # The submenu opens to the right of the menu that holds it.
-        geometry = max(popup_geometries())
-        shots = []
-
-        def settled():
-            shots.append(x.grab_area(*geometry))
-            return len(shots) > 1 and shots[-1].data == shots[-2].data
-
-        x.wait_for(settled, what="the submenu's picture to settle")
+        geometry = max(x.geometry(window) for window in game.popup_windows())
+        picture = x.wait_steady(lambda: x.grab_area(*geometry),
+                                what="the submenu's picture to settle")
         game.key("Escape", "Escape")
         x.wait_for(lambda: game.popups() == 0, what="the menus to close")
-        return shots[-1]
+        return picture
 
     def test_the_board_mark_looks_the_same_before_and_after_a_choice(self):
         at_start = self.boards_submenu_picture()

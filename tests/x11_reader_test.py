@@ -11,7 +11,6 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUS_MARK = "TUMBLET_READER_BUS"
@@ -35,7 +34,6 @@ import reader  # noqa: E402
 from reader import (GLib, applications, checked, children, extents, pump, pyatspi,  # noqa: E402
                     role, start_accessibility_bus, text_of, tree)
 
-from game import game_session  # noqa: E402
 from game_case import GameCase  # noqa: E402
 from layout import ABOUT_KEYS, CELL, HELP_MENU, MENU_BAR, SETTINGS_MENU, SPOTS  # noqa: E402
 from layout import board_keys, cell_point  # noqa: E402
@@ -65,14 +63,12 @@ def names_of(board):
 
 class Reader(GameCase):
     """The game under a window manager, with a reader's view of it."""
+    env = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
 
     def setUp(self):
         reader.quiet()
         self.events = []
-        self.game = self.enterContext(game_session(
-            self.binary, self.assets, window_manager=True,
-            env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}))
-        self.x = self.game.x
+        super().setUp()
         try:
             self.app = self.wait(self.find_app, "the game on the accessibility bus")
         except TimeoutError:
@@ -184,13 +180,9 @@ class Reader(GameCase):
             cell = next(c for c in self.cells()
                         if c.name.startswith("Row %d, column %d:" % (row + 1, column + 1)))
             x, y, width, height = extents(cell)
-            self.x.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
-                        "click", "1"])
+            self.game.screen_clicks([(x + width // 2, y + height // 2)])
             play(board, 2, column, row)
             self.assertCells(board)
-            # The same cell twice in a row must not pair into a double click.
-            self.x.run(["xdotool", "mousemove", "0", "0"])
-            time.sleep(0.5)
 
     def test_the_about_box_is_read_while_it_shows_and_goes_with_the_next_press(self):
         self.game.open_menu(HELP_MENU, ABOUT_KEYS)

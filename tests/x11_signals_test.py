@@ -9,13 +9,12 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
-from game import Game, GameAssertions, animating  # noqa: E402
+from game import Game, GameAssertions, start_long_turn  # noqa: E402
 from layout import FILE_MENU, cell_point  # noqa: E402
 from rules import default_board, play  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 BINARY, ASSETS = sys.argv[1], sys.argv[2]
-END_SECONDS = 10  # generous, for a busy machine and the sanitizer build
 SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 
 
@@ -35,22 +34,16 @@ class QuitSignals(GameAssertions, unittest.TestCase):
         cls.x.close()
 
     def check_ends(self, game, since, name):
-        code = game.wait_exit(END_SECONDS)
+        code = game.wait_exit()
         self.assertEqual(code, 0, game.errors())
         print("  %s: ended in %.3f s, exit code %d" % (name, time.monotonic() - since, code),
               file=sys.stderr)
 
     def bring_to(self, game, state):
         if state == "turn":
-            # Level 8 from the bottom left cell of a fresh board turns six cells.
-            game.choose_level(8)
-            self.x.wait_for(lambda: not animating(game), what="the new game")
-            game.click(*cell_point(0, 5))
-            self.x.wait_for(lambda: animating(game), what="the turn's animation")
+            start_long_turn(game)
         elif state == "menu":
-            left, top = game.origin()
-            self.x.run(["xdotool", "mousemove", str(left + FILE_MENU[0]),
-                        str(top + FILE_MENU[1]), "click", "1"])
+            game.click_title(FILE_MENU)
             self.x.wait_for(lambda: game.popups() > 0, what="the File menu to open")
 
     def test_each_signal_ends_the_game(self):

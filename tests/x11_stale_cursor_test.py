@@ -42,10 +42,9 @@ class StaleCursor(GameCase):
             ["xmessage", "-geometry", "%dx%d+%d+%d" % (width + 80, height + 80, left - 40,
                                                        top - 60), "cover"],
             env=self.x.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        found = self.x.wait_for(lambda: self.x.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "^xmessage$"],
-            check=False).stdout.split(), what="the covering window")
-        c_left, c_top, c_width, c_height = self.x.geometry(found[0].decode())
+        found = self.x.wait_for(lambda: self.x.find_window("^xmessage$"),
+                                what="the covering window")
+        c_left, c_top, c_width, c_height = self.x.geometry(found)
         self.assertTrue(c_left <= left and c_top <= top and c_left + c_width >= left + width
                         and c_top + c_height >= top + height, "the game is wholly covered")
         return lambda: (cover.terminate(), cover.wait())

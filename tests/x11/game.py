@@ -90,13 +90,17 @@ class Game:
         """The pixels of the move count's label."""
         x, y, w, h = layout.LABEL_BOX
         picture = self.grab()
-        return [picture.pixel(x + i, MENU_BAR + y + j) for j in range(h) for i in range(w)]
+        return [self.inner_pixel(x + i, y + j, picture) for j in range(h) for i in range(w)]
+
+    def popup_windows(self):
+        """The game's open menus: visible windows of its class besides the main one."""
+        found = self.x.run(["xdotool", "search", "--onlyvisible", "--class", "tumblet"],
+                           check=False).stdout.decode().split()
+        return [window for window in found if window != self.window]
 
     def popups(self):
-        """How many of the game's menus are open: windows of its class besides the main one."""
-        found = self.x.run(["xdotool", "search", "--onlyvisible", "--class", "tumblet"],
-                           check=False).stdout.split()
-        return max(len(found) - 1, 0)
+        """How many of the game's menus are open."""
+        return len(self.popup_windows())
 
     # What a player does.
     def screen_point(self, x, y):
@@ -105,9 +109,12 @@ class Game:
         return left + x, top + MENU_BAR + y
 
     def clicks(self, points):
-        """Left clicks at inner-area points, sent in one go. A first press that would pair
-        with the previous one into a double click waits until it no longer can."""
-        at = [self.screen_point(x, y) for x, y in points]
+        """Left clicks at inner-area points, sent in one go."""
+        self.screen_clicks([self.screen_point(x, y) for x, y in points])
+
+    def screen_clicks(self, at):
+        """Left clicks at screen points, sent in one go. A first press that would pair with
+        the previous one into a double click waits until it no longer can."""
         if self.last_press:
             px, py, when = self.last_press
             x, y = at[0]
@@ -131,7 +138,7 @@ class Game:
                     "--delay", "60", "1"])
         self.last_press = (sx, sy, time.monotonic())
 
-    def click_cell(self, column, row, spot=(12, 20)):
+    def click_cell(self, column, row, spot=layout.CELL_SPOT):
         self.click(*layout.cell_point(column, row, spot))
 
     def choose_level(self, level):
@@ -141,14 +148,16 @@ class Game:
         """Keys typed into the focused window, as a keyboard does."""
         self.x.run(["xdotool", "key", "--delay", "40"] + list(keys))
 
+    def click_title(self, title):
+        """A click on a menu title, given in window coordinates (menu bar included)."""
+        left, top = self.origin()
+        self.screen_clicks([(left + title[0], top + title[1])])
+
     def open_menu(self, title, keys):
         """Opens a menu by a click on its title and, once it shows, goes through it by keys;
         returns when the menu has closed again."""
-        left, top = self.origin()
         before = self.popups()
-        self.x.run(["xdotool", "mousemove", str(left + title[0]), str(top + title[1]),
-                    "click", "1"])
-        self.last_press = (left + title[0], top + title[1], time.monotonic())
+        self.click_title(title)
         self.x.wait_for(lambda: self.popups() > before, what="the menu to open")
         self.key(*keys)
         self.x.wait_for(lambda: self.popups() <= before, what="the menu to close")
@@ -163,6 +172,15 @@ class Game:
 def animating(game):
     """True while some cell shows none of the four resting looks: a turn is being drawn."""
     return any(angle is None for column in game.board() for angle in column)
+
+
+def start_long_turn(game):
+    """Level 8 from the bottom left cell of a fresh board turns six cells: returns once the
+    turn is seen being drawn."""
+    game.choose_level(8)
+    game.x.wait_for(lambda: not animating(game), what="the new game")
+    game.click(*layout.cell_point(0, 5))
+    game.x.wait_for(lambda: animating(game), what="the turn's animation")
 
 
 @contextlib.contextmanager

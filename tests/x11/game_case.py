@@ -9,10 +9,11 @@ class GameCase(GameAssertions, unittest.TestCase):
     binary = None  # set by main() from the command line
     assets = None
     window_manager = True
+    env = None  # what the game's environment has besides the X server's
 
     def setUp(self):
-        self.game = self.enterContext(
-            game_session(self.binary, self.assets, window_manager=self.window_manager))
+        self.game = self.enterContext(game_session(
+            self.binary, self.assets, window_manager=self.window_manager, env=self.env))
         self.x = self.game.x
 
 

@@ -42,6 +42,9 @@ DOUBLE_CLICK_DISTANCE = 6
 DOUBLE_CLICK_SECONDS = 0.45
 
 
-def cell_point(column, row, spot=(12, 20)):
+CELL_SPOT = (12, 20)  # where a click on a cell lands unless a test picks a spot
+
+
+def cell_point(column, row, spot=CELL_SPOT):
     """Inner-area coordinates of a spot in a cell."""
     return CELL * column + spot[0], CELL * row + spot[1]

@@ -11,7 +11,7 @@ import tempfile
 
 from game import Game
 from layout import CELL, MENU_BAR
-from xsession import DEADLINE, Picture, XSession, looks_of, read_board
+from xsession import DEADLINE, XSession, looks_of, read_board
 
 SOCKET = "wayland-tumblet"
 # The panel would take clicks and space; an idle screen would blank what the tests read.
@@ -74,7 +74,7 @@ class WestonSession:
         return ["mousemove", "1023", "767", "mousemove", "0", "0", "mousemove", str(x), str(y)]
 
     def screen(self):
-        return Picture(self.x.run(["import", "-window", "root", "-depth", "8", "ppm:-"]).stdout)
+        return self.x.screen()
 
     def close(self):
         if self.compositor.poll() is None:
@@ -126,17 +126,23 @@ class NativeGame(Game):
     def running(self):
         return self.process.poll() is None
 
+    def find_board(self, picture):
+        """Screen position of the board's top left corner in picture, or None."""
+        return find_board(self.looks, picture)
+
     def show(self):
-        """Waits for the board to show and notes where it is."""
-        self.board_at = self.session.wait_for(lambda: find_board(self.looks, self.session.screen()),
-                                              what="the game's board on weston")
+        """Waits for the board to show at one place in several looks in a row, and notes where:
+        the window's first frames may come before its title bar, which then moves the board
+        down."""
+        self.board_at = self.x.wait_steady(lambda: self.find_board(self.session.screen()),
+                                           what="the game's board on weston", times=3)
         return self
 
-    def board(self):
+    def board(self, picture=None):
         """The board as angles [column][row], read where it was last found."""
         left, top = self.board_at
-        return read_board(self.looks, self.session.screen().crop(left, top, 6 * CELL, 6 * CELL),
-                          top=0)
+        return read_board(self.looks, (picture or self.session.screen()).crop(
+            left, top, 6 * CELL, 6 * CELL), top=0)
 
     def frame_point(self, offset, frame_width=FRAME[0] + INNER_WIDTH + FRAME[2]):
         """Screen position of a point of the title bar, given from the frame's top left corner,

@@ -14,12 +14,13 @@ ASSET_NAMES = ["arrow.bmp", "arrow_green.bmp", "backr.bmp", "backg.bmp", "PressR
 # How long any wait for the game or the X server may take. Generous, since a wait ends as soon
 # as its condition holds: on a busy machine a test only takes longer.
 DEADLINE = 60
+GAME_TITLE = "^Tumblet v0.6a"  # the start of the game's window title, as xdotool matches it
 
 
-def resident_kib(pid):
-    """The process's resident size in KiB."""
+def resident_kib(pid, field="VmRSS"):
+    """The process's resident size in KiB; with field "VmHWM", the most it has had resident."""
     with open("/proc/%d/status" % pid) as status:
-        return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
+        return next(int(line.split()[1]) for line in status if line.startswith(field + ":"))
 
 
 def read_bmp24(path):
@@ -64,7 +65,7 @@ class CellLooks:
         """The angle whose look matches the cell exactly, or None."""
         for angle, look in self.looks.items():
             if all(picture.pixel(left + x, top + y) == look[y][x]
-                   for y in range(0, CELL, 1) for x in range(0, CELL, 1)):
+                   for y in range(CELL) for x in range(CELL)):
                 return angle
         return None
 
@@ -82,6 +83,10 @@ class Picture:
         assert header, ppm[:20]
         self.width, self.height = int(header.group(1)), int(header.group(2))
         self.data = ppm[header.end():]
+
+    def __eq__(self, other):
+        return isinstance(other, Picture) and \
+            (self.width, self.height, self.data) == (other.width, other.height, other.data)
 
     def crop(self, left, top, width, height):
         rows = b"".join(self.data[3 * ((top + y) * self.width + left):
@@ -138,22 +143,37 @@ class XSession:
                 raise TimeoutError("waited %s s for %s" % (seconds, what))
             time.sleep(0.05)
 
-    def find_window(self):
-        found = self.run(["xdotool", "search", "--onlyvisible", "--name", "^Tumblet v0.6a"],
-                         check=False)
+    def wait_steady(self, look, what, times=2):
+        """Polls look until it gives one value, not None, that many times in a row; returns it.
+        For what is still being drawn or placed when it first shows."""
+        seen = []
+
+        def steady():
+            seen.append(look())
+            return seen[-1] is not None and len(seen) >= times and \
+                all(value == seen[-1] for value in seen[-times:])
+        self.wait_for(steady, what=what)
+        return seen[-1]
+
+    def find_window(self, name=GAME_TITLE, visible=True):
+        """The first window whose title matches name, or None; with visible false, mapped
+        or not."""
+        found = self.run(["xdotool", "search"] + (["--onlyvisible"] if visible else []) +
+                         ["--name", name], check=False)
         ids = found.stdout.split()
         return ids[0].decode() if ids else None
 
+    def screen(self):
+        """A screenshot of the whole screen."""
+        return Picture(self.run(["import", "-window", "root", "-depth", "8", "ppm:-"]).stdout)
+
     def grab(self, window):
         """What the screen shows of the window's inner area (frame left out)."""
-        left, top, width, height = self.geometry(window)
-        screen = Picture(self.run(["import", "-window", "root", "-depth", "8", "ppm:-"]).stdout)
-        return screen.crop(left, top, width, height)
+        return self.grab_area(*self.geometry(window))
 
     def grab_area(self, left, top, width, height):
         """What the screen shows in a rectangle of screen coordinates, popups included."""
-        screen = Picture(self.run(["import", "-window", "root", "-depth", "8", "ppm:-"]).stdout)
-        return screen.crop(left, top, width, height)
+        return self.screen().crop(left, top, width, height)
 
     def geometry(self, window):
         info = self.run(["xwininfo", "-id", window]).stdout.decode()
