@@ -15,13 +15,6 @@ namespace {
 
 QtMessageHandler toolkit_handler = nullptr;
 
-// Nothing is left to close on a display that is gone, and the toolkit's windows must not be
-// torn down over a dead connection: the process ends here, without destructors.
-[[noreturn]] void EndWithoutDisplay() {
-    std::fflush(nullptr);
-    _exit(0);
-}
-
 // Qt's Wayland plugin ends the process straight after one of these warnings, and shows no
 // other sign beforehand that its connection to the compositor is gone.
 bool WaylandConnectionLost(QtMsgType type, const QString& text) {
@@ -32,7 +25,7 @@ bool WaylandConnectionLost(QtMsgType type, const QString& text) {
 // connection itself tells, whatever the words.
 void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (toolkit_handler != nullptr) toolkit_handler(type, context, text);
-    if (WaylandConnectionLost(type, text) || DisplayLost()) EndWithoutDisplay();
+    if (WaylandConnectionLost(type, text) || DisplayLost()) EndWithoutTeardown();
 }
 
 // Qt's X plugin ends the process with exit() from inside its event dispatch when the
@@ -41,11 +34,18 @@ void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const Q
 // still up, the windows go first, while the display can still take their destruction.
 void OnExit() {
     if (!State().app) return;
-    if (DisplayLost()) EndWithoutDisplay();
+    if (DisplayLost()) EndWithoutTeardown();
     ReleasePlatform();
 }
 
 }  // namespace
+
+// Also where the display is gone: nothing is left to close there, and the toolkit's windows
+// must not be torn down over a dead connection. _exit skips the flushing exit would do.
+void EndWithoutTeardown() {
+    std::fflush(nullptr);
+    _exit(0);
+}
 
 bool DisplayLost() {
     xcb_connection_t* connection = State().x11;
@@ -55,7 +55,7 @@ bool DisplayLost() {
 void EndIfDisplayLost() {
     if (!DisplayLost()) return;
     std::fputs("tumblet: the connection to the display was lost\n", stderr);
-    EndWithoutDisplay();
+    EndWithoutTeardown();
 }
 
 void WatchForDisplayLoss() {

@@ -2,7 +2,6 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -73,7 +72,7 @@ void MessagePump::AnnouncePointer(QPoint at) {
 // pointer events its surface receives, so there the latest of those is the answer, and after
 // the pointer has left, none: Qt's own idea would keep the last place inside for good.
 std::optional<QPoint> MessagePump::Pointer() const {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (OnWayland()) {
         return seen_pointer_;
     }
     return State().window->mapFromGlobal(QCursor::pos());

@@ -128,6 +128,12 @@ void SetWindowIcon();
 // Waits for the window system to have handled every request sent so far.
 void SyncWithDisplay();
 
+// True where Qt runs as a Wayland client.
+bool OnWayland();
+
+// Ends the process with exit code 0 at once, output flushed, without destructors: for where
+// the toolkit's own teardown cannot be trusted to finish.
+[[noreturn]] void EndWithoutTeardown();
 // True once the connection to the X server has broken.
 bool DisplayLost();
 // Ends the process with exit code 0 when the display is gone, with a line on standard error.

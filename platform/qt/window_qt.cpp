@@ -124,7 +124,7 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
     // A Wayland compositor may give any window a size of its own (maximised, full screen) and
     // ends a client that does not take it; there the size is the least the window may have,
     // and the board and panel keep their places in its top left corner.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (qt::OnWayland()) {
         state.window->setMinimumSize(inner_width, inner_height);
         state.window->resize(inner_width, inner_height);
     } else {
@@ -201,11 +201,18 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void EndProgram() {
+    // Qt's Wayland plugin can hang for good in its own teardown: destroying the application
+    // waits for its event thread, which may itself be waiting on a read of the connection that
+    // the main thread began. The window would be gone and the process left behind. There the
+    // process ends without that teardown; the compositor frees what the connection held.
+    if (State().app && qt::OnWayland()) qt::EndWithoutTeardown();
     qt::ReleasePlatform();
     std::exit(0);
 }
 
 namespace qt {
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // Rotors and sprites first, then the drawing screen, then every window with its shortcuts.
 void ReleasePlatform() {
