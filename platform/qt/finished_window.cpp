@@ -75,6 +75,7 @@ void ShowFinishedWindow() {
         std::memcpy(state.presented.bits(), state.back_buffer.constBits(),
                     static_cast<std::size_t>(state.back_buffer.sizeInBytes()));
     }
+    PlaceCentred();
     SetStartPicture(state.window);
     state.window->show();
     // Loading the icon loads every image-format plugin Qt has, to ask each about the file; the
