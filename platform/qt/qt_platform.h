@@ -116,24 +116,12 @@ void InstallMenuItemAccessibility();
 // The back buffer as raw pixels for the sprite and rotor copies.
 PixelView BackBufferView();
 
-// Asks a running window manager how wide the frame round the not yet mapped window will be; the
-// question goes out at once and the answer is read later, so the two overlap other work.
-void AskFrameExtents(QWidget* window);
-// The frame the window manager will put round the window, where it has said so, waiting for the
-// answer up to a deadline from the question; none when it was not asked or did not answer.
-std::optional<QMargins> FrameExtentsAnswer();
-
 // Centres the main window with the frame the window manager said it would have, if it waits to be.
 void PlaceCentred();
 // Shows the main window if it waits to be shown, with the picture start-up drew in place.
 void ShowFinishedWindow();
-// Lets Qt alone paint the window from its first present on.
-void DropStartPicture();
 // Gives the main window its icon.
 void SetWindowIcon();
-
-// Waits for the window system to have handled every request sent so far.
-void SyncWithDisplay();
 
 // True where Qt runs as a Wayland client.
 bool OnWayland();
@@ -141,8 +129,6 @@ bool OnWayland();
 // Ends the process with exit code 0 at once, output flushed, without destructors: for where
 // the toolkit's own teardown cannot be trusted to finish.
 [[noreturn]] void EndWithoutTeardown();
-// True once the connection to the X server has broken.
-bool DisplayLost();
 // Ends the process with exit code 0 when the display is gone, with a line on standard error.
 void EndIfDisplayLost();
 // From here on, a display that goes away ends the process with exit code 0, not a crash.

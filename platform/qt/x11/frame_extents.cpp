@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/x11/x11_platform.h"
 
 namespace platform::qt {
 namespace {
