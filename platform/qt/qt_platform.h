@@ -115,18 +115,10 @@ void InstallMenuItemAccessibility();
 // The back buffer as raw pixels for the sprite and rotor copies.
 PixelView BackBufferView();
 
-// The frame the window manager will put round the not yet mapped window, where it says so.
-std::optional<QMargins> RequestFrameExtents(QWidget* window);
-
 // Shows the main window if it waits to be shown, with the picture start-up drew in place.
 void ShowFinishedWindow();
-// Lets Qt alone paint the window from its first present on.
-void DropStartPicture();
 // Gives the main window its icon.
 void SetWindowIcon();
-
-// Waits for the window system to have handled every request sent so far.
-void SyncWithDisplay();
 
 // True where Qt runs as a Wayland client.
 bool OnWayland();
@@ -134,8 +126,6 @@ bool OnWayland();
 // Ends the process with exit code 0 at once, output flushed, without destructors: for where
 // the toolkit's own teardown cannot be trusted to finish.
 [[noreturn]] void EndWithoutTeardown();
-// True once the connection to the X server has broken.
-bool DisplayLost();
 // Ends the process with exit code 0 when the display is gone, with a line on standard error.
 void EndIfDisplayLost();
 // From here on, a display that goes away ends the process with exit code 0, not a crash.

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/start_up.h"
+#include "platform/qt/x11/x11_platform.h"
 #include "platform/raster.h"
 #include "platform/window.h"
 
@@ -86,9 +88,7 @@ void InitPlatform() {
     // keep the window from ever showing.
     QCoreApplication::setAttribute(Qt::AA_DisableSessionManager);
     State().app = std::make_unique<QApplication>(app_argc, app_argv);
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        State().x11 = x11->connection();
-    }
+    qt::AdoptX11Connection();
     qt::WatchForDisplayLoss();
     qt::DeliverQuitSignals();
     QGuiApplication::setDesktopFileName(DesktopId);
@@ -253,6 +253,24 @@ MainWindow::MainWindow() { setAttribute(Qt::WA_QuitOnClose, false); }
 void MainWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 QWidget* MainWindowWidget() { return State().window; }
+
+void ShowFinishedWindow() {
+    auto& state = State();
+    if (!state.show_pending || state.window == nullptr) return;
+    state.show_pending = false;
+    // What start-up drew is the picture the first pass presents; showing it now spares the
+    // window a black board until then.
+    if (!state.back_buffer.isNull()) {
+        std::memcpy(state.presented.bits(), state.back_buffer.constBits(),
+                    static_cast<std::size_t>(state.back_buffer.sizeInBytes()));
+    }
+    SetStartPicture(state.window);
+    state.window->show();
+    // Loading the icon loads every image-format plugin Qt has, to ask each about the file; the
+    // server maps the window with its picture meanwhile, and the icon follows a moment later.
+    FlushDisplay();
+    SetWindowIcon();
+}
 
 void SetWindowIcon() {
     if (State().window != nullptr) State().window->setWindowIcon(AppIcon());

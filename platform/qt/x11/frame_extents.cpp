@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/x11/x11_platform.h"
 
 namespace platform::qt {
 namespace {

@@ -1,0 +1,36 @@
+// What only X gives the Qt layer. Where Qt runs on another platform each of these does nothing
+// and answers none, so the portable code calls them without asking where it runs.
+#pragma once
+
+#include <QMargins>
+#include <optional>
+
+#include "platform/qt/start_up.h"
+
+class QWidget;
+
+namespace platform::qt {
+
+// Whether an X server answers, with its default screen's size and the desktop's resolution;
+// none where it does not.
+std::optional<DisplayFacts> ProbeX11();
+
+// Keeps Qt's own connection to the X server, once Qt has started on X.
+void AdoptX11Connection();
+// True once the connection to the X server has broken.
+bool DisplayLost();
+// Sends what waits in the connection's buffer, without waiting for the server.
+void FlushDisplay();
+// Waits for the X server to have handled every request sent so far.
+void SyncWithDisplay();
+
+// The frame the window manager will put round the not yet mapped window, where it says so.
+std::optional<QMargins> RequestFrameExtents(QWidget* window);
+
+// Gives the not yet mapped window its first picture as its X background, so that the server
+// shows it the moment the window maps.
+void SetStartPicture(QWidget* window);
+// Lets Qt alone paint the window from its first present on.
+void DropStartPicture();
+
+}  // namespace platform::qt
