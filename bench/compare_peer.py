@@ -528,6 +528,8 @@ def main():
     parser.add_argument("--session", action="store_true",
                         help="start-up in a desktop session (session and accessibility buses,"
                         " openbox, other clients) beside a bare Qt window, flip and lightsoff")
+    parser.add_argument("--against", metavar="BINARY",
+                        help="with --session: another tumblet build, paired with this one")
     args = parser.parse_args()
     if args.runs < 1:
         parser.error("--runs must be at least 1")

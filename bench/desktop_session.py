@@ -22,6 +22,18 @@ IDLE_SECONDS = 10.0
 PROGRAMS = ("tumblet", "bare", "flip", "lightsoff")
 
 
+def round_order(round_number, programs):
+    """Tumblet and the bare window next to each other in every round, so that a pair shares
+    the machine's state; which of them goes first alternates, and the pair moves between the
+    start and the end of the round, so that none always follows the same program."""
+    pair = [p for p in programs if p in ("tumblet", "bare", "against")]
+    others = [p for p in programs if p not in pair]
+    if round_number % 2:
+        pair.reverse()
+        others.reverse()
+    return pair + others if round_number % 4 < 2 else others + pair
+
+
 class Session:
     """The desktop: Xvfb, a session bus, the accessibility bus, openbox and other clients."""
 
@@ -35,7 +47,8 @@ class Session:
         # what ends it, and dbus-run-session then ends the bus.
         self.bus = peer.spawn(["dbus-run-session", "--", "sh", "-c",
                                'echo "$DBUS_SESSION_BUS_ADDRESS"; echo $$; exec sleep 100000'],
-                              env=env, stdout=subprocess.PIPE, text=True)
+                              env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              text=True)
         env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().strip()
         self.bus_child = int(self.bus.stdout.readline())
         peer.spawn([A11Y_LAUNCHER, "--launch-immediately"], env=env,
@@ -161,22 +174,26 @@ METRICS = [("mapped", "exec -> mapped ms"), ("picture", "exec -> first complete 
            ("heap", "private heap MiB at 1 s"), ("unfinished", "mapped -> finished ms")]
 
 
-def report(results, runs, idle):
+def paired(results, key, first, second):
+    return [a[key] - b[key] for a, b in zip(results[first], results[second])
+            if key in a and key in b]
+
+
+def report(results, programs, runs, idle):
     print("metric: median [quartiles] (min-max) over %d rounds" % runs)
     for key, label in METRICS:
         print(label)
-        for name in PROGRAMS:
+        for name in programs:
             values = [r[key] for r in results[name] if key in r]
-            print("  %-10s %s" % (name, spread(values)))
-        pairs = [t[key] - b[key] for t, b in zip(results["tumblet"], results["bare"])
-                 if key in t and key in b]
-        if pairs:
-            lower = sum(1 for d in pairs if d < 0)
-            print("  %-10s %s; tumblet lower in %d of %d rounds"
-                  % ("tumblet-bare", spread(pairs), lower, len(pairs)))
+            print("  %-12s %s" % (name, spread(values)))
+        for first, second in (("tumblet", "bare"), ("tumblet", "against")):
+            pairs = paired(results, key, first, second) if second in results else []
+            if pairs:
+                lower = sum(1 for d in pairs if d < 0)
+                print("  %-12s %s; %s lower in %d of %d rounds"
+                      % (first + "-" + second, spread(pairs), first, lower, len(pairs)))
     checks = []
-    picture = [t["picture"] - b["picture"] for t, b in zip(results["tumblet"], results["bare"])
-               if "picture" in t and "picture" in b]
+    picture = paired(results, "picture", "tumblet", "bare")
     if picture:
         checks.append(("first picture over the bare window <= 3 ms",
                        statistics.median(picture) <= 3.0))
@@ -197,34 +214,38 @@ def run(args, peer):
     bare = peer.build_bare_window(args.build_dir)
     commands = {"tumblet": [tumblet], "bare": [bare],
                 "flip": [peer.find_flip(), peer.FLIP_SEEDED], "lightsoff": [LIGHTSOFF]}
+    programs = PROGRAMS
+    if args.against:
+        # Another build of the game, to weigh a change against: it goes with tumblet's pair.
+        commands["against"] = [os.path.abspath(args.against)]
+        programs = ("tumblet", "bare", "against", "flip", "lightsoff")
     helpers = os.path.join(args.build_dir, "bench-helpers")
     session = Session(peer)
     try:
         # Warm-up, not counted: fills the caches, and takes each window's finished picture.
         settled = {}
-        for name in PROGRAMS:
+        for name in programs:
             path = os.path.join(helpers, "session_%s.rgb" % name)
             settled[name] = settled_picture(peer, probe, commands[name], session, path)
             if not settled[name]:
                 peer.log("warning: no settled picture of %s; its picture times are left out"
                          % name)
-        results = {name: [] for name in PROGRAMS}
+        results = {name: [] for name in programs}
         for round_number in range(args.runs):
-            shift = round_number % len(PROGRAMS)
-            order = PROGRAMS[shift:] + PROGRAMS[:shift]
-            for name in order:
+            for name in round_order(round_number, programs):
                 figures = start_once(peer, probe, commands[name], session, settled[name],
                                      peer.MEMORY_AT)
                 results[name].append(figures)
             peer.log("round %d of %d: %s" % (round_number + 1, args.runs, ", ".join(
-                "%s %s ms" % (n, peer.fmt(results[n][-1].get("picture"))) for n in PROGRAMS)))
+                "%s %s ms" % (n, peer.fmt(results[n][-1].get("picture"))) for n in programs)))
         idle = idle_cpu_ms(peer, probe, commands["tumblet"], session)
     finally:
         session.close()
     print()
-    print("python3 bench/compare_peer.py --session --runs %d" % args.runs)
+    print("python3 bench/compare_peer.py --session --runs %d%s"
+          % (args.runs, " --against " + args.against if args.against else ""))
     print("one Xvfb %dx%d with a session bus, the accessibility bus, openbox, xclock and xeyes;"
           " a picture counts as complete when the window equals its picture %d ms after a"
           " warm-up start's map; flip started as `%s`" % (peer.SCREEN + (SETTLE_MS,)
                                                           + (peer.FLIP_SEEDED,)))
-    report(results, args.runs, idle)
+    report(results, programs, args.runs, idle)
