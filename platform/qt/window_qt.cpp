@@ -75,10 +75,12 @@ void InitPlatform() {
     if (State().app) return;
     qt::GuardStandardStreams();
     qt::CatchQuitSignals();
+    qt::StartServiceProbe();  // answered while the display is probed
     UseNoInputMethod();
     // Qt aborts when its platform cannot start, so without a usable one the game reports its
     // start-up failure and ends with exit code 0 instead.
     const auto display = qt::ChoosePlatform();
+    qt::FinishServiceProbe();
     if (!display) return;
     qt::BoundScaleFactors(*display);
     // The menu bar stays in the window: a desktop's global menu would leave its rows empty.
