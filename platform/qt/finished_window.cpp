@@ -65,6 +65,26 @@ void SetStartPicture(QWidget* window) {
 
 }  // namespace
 
+namespace {
+
+// The drawing screen, made before the controls, comes first in the window's tab order, and the
+// chain goes round: from the last control Tab reaches the screen, and from the screen the first
+// control. So the screen is the tab stop after the controls, and only where the focus starts
+// needs saying: on the first control, not on the screen that Qt would pick by itself.
+void FocusFirstControl() {
+    const auto& state = State();
+    if (state.screen == nullptr) return;
+    for (QWidget* next = state.screen->nextInFocusChain(); next != state.screen;
+         next = next->nextInFocusChain()) {
+        if (next != state.window && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 void ShowFinishedWindow() {
     auto& state = State();
     if (!state.show_pending || state.window == nullptr) return;
@@ -76,6 +96,7 @@ void ShowFinishedWindow() {
                     static_cast<std::size_t>(state.back_buffer.sizeInBytes()));
     }
     SetStartPicture(state.window);
+    FocusFirstControl();
     state.window->show();
     // Loading the icon loads every image-format plugin Qt has, to ask each about the file; the
     // server maps the window with its picture meanwhile, and the icon follows a moment later.

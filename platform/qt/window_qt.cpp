@@ -154,11 +154,17 @@ int WaitEvent() {
     qt::ShowFinishedWindow();
     while (state.pump.Empty()) state.app->processEvents(QEventLoop::WaitForMoreEvents);
     const qt::Message message = state.pump.Take();
-    if (message.code == GadgetEvent || message.code == MenuEvent) state.item_id = message.item_id;
+    if (message.code == GadgetEvent || message.code == MenuEvent ||
+        message.code == ScreenKeyEvent) {
+        state.item_id = message.item_id;
+    }
+    if (message.code == ScreenPressEvent) state.event_point = message.point;
     return message.code;
 }
 
 int EventItemId() { return State().item_id; }
+int EventPointX() { return State().event_point.x(); }
+int EventPointY() { return State().event_point.y(); }
 
 namespace {
 
