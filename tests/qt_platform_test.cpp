@@ -338,6 +338,24 @@ TEST_F(QtPlatform, TheCursorIsReadInTheInnerAreaWithInclusiveBounds) {
     }
 }
 
+// A pass reads both coordinates of one sample: a pointer that moves after CursorX must not lend
+// its new y to that pass, whether it moved inside the area or out of it. The next pass samples
+// afresh.
+TEST_F(QtPlatform, APassReadsBothCoordinatesFromOneSample) {
+    QWidget* window = platform::qt::MainWindowWidget();
+    const auto move_to = [&](int x, int y) { QCursor::setPos(window->mapToGlobal(Inner(x, y))); };
+    move_to(10, 20);
+    EXPECT_EQ(platform::CursorX(), 10);
+    move_to(150, 180);
+    EXPECT_EQ(platform::CursorY(), 20);
+    EXPECT_EQ(platform::CursorX(), 150);
+    move_to(10, 250);  // below the inner area
+    EXPECT_EQ(platform::CursorY(), 180);
+    EXPECT_EQ(platform::CursorX(), -1);
+    move_to(30, 40);
+    EXPECT_EQ(platform::CursorY(), -1);
+}
+
 // What the window system's messages and Qt's reactions to them come to, with item ids.
 std::vector<std::pair<int, int>> PendingWithIds() {
     QCoreApplication::processEvents();

@@ -100,6 +100,10 @@ struct PlatformState {
     SpriteTable sprites;
     MessagePump pump;
     int item_id = 0;
+    // The pass's one sample of the pointer in inner-area coordinates, none outside the area:
+    // CursorX takes it, CursorY reads the same one.
+    bool cursor_sampled = false;
+    std::optional<QPoint> cursor_sample;
     std::chrono::steady_clock::time_point last_present{};
     // Drawing pass.
     std::unique_ptr<QPainter> pass;
