@@ -64,6 +64,8 @@ class MessagePump : public QObject {
     std::optional<QPoint> Pointer() const;
     // The pointer as a pass has just sampled it.
     void Sampled(std::optional<QPoint> at) { known_pointer_ = at; }
+    // Nothing queued and nothing known of the pointer, as before the first message.
+    void Clear();
 
   private:
     void PushMouse(const class QMouseEvent& event);

@@ -241,6 +241,10 @@ void ReleasePlatform() {
     state.show_pending = false;
     state.centre_pending = false;
     state.x11 = nullptr;
+    state.pump.Clear();
+    state.item_id = 0;
+    state.cursor_sampled = false;
+    state.cursor_sample.reset();
     state.app.reset();
 }
 
