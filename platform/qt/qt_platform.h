@@ -140,10 +140,13 @@ void EndIfDisplayLost();
 // From here on, a display that goes away ends the process with exit code 0, not a crash.
 void WatchForDisplayLoss();
 
-// SIGTERM, SIGINT and SIGHUP note a request to quit; catching starts before the toolkit does.
+// SIGTERM, SIGINT and SIGHUP end the process with exit code 0 at once, from before the toolkit
+// starts until the event loop takes over.
 void CatchQuitSignals();
 // Once the toolkit runs, a request to quit also arrives in the event wait as a CloseEvent.
 void DeliverQuitSignals();
+// From the first wait on, a quit signal only notes a request, which the loop acts on.
+void QuitSignalsToLoop();
 bool QuitRequested();
 
 }  // namespace platform::qt

@@ -83,6 +83,10 @@ void InitPlatform() {
     qt::BoundScaleFactors(*display);
     // The menu bar stays in the window: a desktop's global menu would leave its rows empty.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // The game keeps nothing to save or restore, so a session manager has nothing to give it,
+    // and talking to one can only hold start-up back: one that accepts and never answers would
+    // keep the window from ever showing.
+    QCoreApplication::setAttribute(Qt::AA_DisableSessionManager);
     State().app = std::make_unique<QApplication>(app_argc, app_argv);
     qt::AdoptX11Connection();
     qt::WatchForDisplayLoss();
@@ -149,6 +153,7 @@ int MenuBarHeight() { return qt::MenuBarPixels; }
 int WaitEvent() {
     auto& state = State();
     qt::ShowFinishedWindow();
+    qt::QuitSignalsToLoop();
     while (state.pump.Empty()) state.app->processEvents(QEventLoop::WaitForMoreEvents);
     const qt::Message message = state.pump.Take();
     if (message.code == GadgetEvent || message.code == MenuEvent) state.item_id = message.item_id;
