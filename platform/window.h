@@ -73,7 +73,8 @@ int EventItemId();
 // The drawing-screen point of the latest ScreenPressEvent.
 int EventPointX();
 int EventPointY();
-// Pointer position relative to the inner area below the menu bar, -1 outside it.
+// Pointer position relative to the inner area below the menu bar, -1 outside it. CursorX
+// samples the pointer; CursorY gives the y of that same sample.
 int CursorX();
 int CursorY();
 
