@@ -80,17 +80,13 @@ class NativeWaylandPlay(GameAssertions, unittest.TestCase):
         self.assertBoard(default_board())
 
     def assertPlayed(self, expected, clicked):
-        """The board shows the expected angles once the turn has played; the clicked cell,
+        """Once the game has settled, the board shows the expected angles; the clicked cell,
         which the pointer's sprite covers, is left for the next look (or reads right)."""
-        def shown():
-            board = self.game.board()
-            return all(board[c][r] == expected[c][r]
-                       or ((c, r) == clicked and board[c][r] is None)
-                       for c in range(6) for r in range(6))
-        try:
-            self.x.wait_for(shown, what="the turn's result")
-        except TimeoutError:
-            self.assertEqual(self.game.board(), expected, "the click at %s" % (clicked,))
+        board = self.game.settled(self.game.board)
+        column, row = clicked
+        if board[column][row] is None:
+            board[column][row] = expected[column][row]
+        self.assertEqual(board, expected, "the click at %s" % (clicked,))
 
     def play_clicks(self, level, clicks, from_outside=False):
         """Chooses the level, then clicks the cells, checking the board after each; from

@@ -95,11 +95,7 @@ class BadEnvironment(unittest.TestCase):
         with Game(self.x, BINARY, self.folder, env=env, command=command) as game:
             game.show()
             self.assertLess(resident_kib(game.pid), 200 * 1024, "nothing huge was read")
-            shown = lambda: game.inner_pixel(*spot)
-            try:
-                self.x.wait_for(lambda: shown() == expected, what="the expected colour")
-            except TimeoutError:
-                self.assertEqual(shown(), expected)
+            self.assertEqual(game.settled(lambda: game.inner_pixel(*spot)), expected)
             game.click(40, 100)
             game.key("ctrl+q")
             self.assertEqual(game.wait_exit(), 0, game.errors())

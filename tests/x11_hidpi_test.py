@@ -51,13 +51,13 @@ class HighDensity(unittest.TestCase):
         blank = Picture(b"P6 192 192 255\n" + bytes(3 * 192 * 192))
         board_area = lambda: game.grab().crop(0, MENU_BAR * expected_scale, side, side)
         shows = lambda: read_board(looks, shrink(board_area(), expected_scale) or blank, 0)
-        x.wait_for(lambda: shows() == board, what="the board at scale %s" % factor)
+        self.assertEqual(game.settled(shows), board, "the board at scale %s" % factor)
         # A click at a cell's scaled place plays that cell.
         column, row = 3, 4
         game.click(expected_scale * (CELL * column + 10),
                    expected_scale * (CELL * row + 10) + (expected_scale - 1) * MENU_BAR)
         play(board, 1, column, row)
-        x.wait_for(lambda: shows() == board, what="the turn at scale %s" % factor)
+        self.assertEqual(game.settled(shows), board, "the turn at scale %s" % factor)
         peak_kib = resident_kib(game.pid, "VmHWM")
         self.assertLess(peak_kib, 100 * 1024, "at scale %s" % factor)
 

@@ -46,10 +46,10 @@ class MenusOnX(GameCase):
         board = default_board()
         play(board, 1, 0, 3)
         self.assertBoard(board)
-        self.x.wait_for(lambda: self.game.label() != fresh, what="the count to move on")
+        self.assertNotEqual(self.game.settled(self.game.label), fresh, "the count moved on")
         self.game.choose_level(4)
         self.assertBoard(default_board())
-        self.x.wait_for(lambda: self.game.label() == fresh, what="the count to read 0 again")
+        self.assertEqual(self.game.settled(self.game.label), fresh, "the count reads 0 again")
 
     def test_the_about_box_comes_from_the_menu_and_goes_with_the_next_press(self):
         self.game.open_menu(HELP_MENU, ABOUT_KEYS)

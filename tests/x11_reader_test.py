@@ -115,11 +115,12 @@ class Reader(GameCase):
         return [cell.name for cell in self.cells()]
 
     def assertCells(self, board):
-        """Every cell named as the rules say, and placed where it is drawn in the window."""
-        try:
-            self.wait(lambda: self.cell_names() == names_of(board), "the cells' names")
-        except TimeoutError:
-            self.assertEqual(self.cell_names(), names_of(board))
+        """Once the game has settled, every cell is named as the rules say, and placed where
+        it is drawn in the window."""
+        def names():
+            pump()
+            return self.cell_names()
+        self.assertEqual(self.game.settled(names), names_of(board))
         left, top = self.game.origin()
         cells = self.cells()
         for row in range(6):

@@ -1,6 +1,5 @@
 // When the display goes away under the running game, the game ends at once with exit code 0.
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QString>
@@ -9,6 +8,7 @@
 
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/x11/x11_platform.h"
 
 namespace platform::qt {
 namespace {
@@ -45,11 +45,6 @@ void OnExit() {
 void EndWithoutTeardown() {
     std::fflush(nullptr);
     _exit(0);
-}
-
-bool DisplayLost() {
-    xcb_connection_t* connection = State().x11;
-    return connection != nullptr && xcb_connection_has_error(connection) != 0;
 }
 
 void EndIfDisplayLost() {

@@ -81,6 +81,7 @@ struct PlatformState {
     xcb_connection_t* x11 = nullptr;  // Qt's own connection when it runs on X, else none
     MainWindow* window = nullptr;
     bool show_pending = false;        // asked to be visible, shown once start-up has finished it
+    bool centre_pending = false;      // to be centred with its frame just before it is shown
     std::uint32_t start_picture = 0;  // the X pixmap shown as the window's first picture
     ScreenWidget* screen = nullptr;
     QMenuBar* menu_bar = nullptr;
@@ -115,18 +116,12 @@ void InstallMenuItemAccessibility();
 // The back buffer as raw pixels for the sprite and rotor copies.
 PixelView BackBufferView();
 
-// The frame the window manager will put round the not yet mapped window, where it says so.
-std::optional<QMargins> RequestFrameExtents(QWidget* window);
-
+// Centres the main window with the frame the window manager said it would have, if it waits to be.
+void PlaceCentred();
 // Shows the main window if it waits to be shown, with the picture start-up drew in place.
 void ShowFinishedWindow();
-// Lets Qt alone paint the window from its first present on.
-void DropStartPicture();
 // Gives the main window its icon.
 void SetWindowIcon();
-
-// Waits for the window system to have handled every request sent so far.
-void SyncWithDisplay();
 
 // True where Qt runs as a Wayland client.
 bool OnWayland();
@@ -134,17 +129,18 @@ bool OnWayland();
 // Ends the process with exit code 0 at once, output flushed, without destructors: for where
 // the toolkit's own teardown cannot be trusted to finish.
 [[noreturn]] void EndWithoutTeardown();
-// True once the connection to the X server has broken.
-bool DisplayLost();
 // Ends the process with exit code 0 when the display is gone, with a line on standard error.
 void EndIfDisplayLost();
 // From here on, a display that goes away ends the process with exit code 0, not a crash.
 void WatchForDisplayLoss();
 
-// SIGTERM, SIGINT and SIGHUP note a request to quit; catching starts before the toolkit does.
+// SIGTERM, SIGINT and SIGHUP end the process with exit code 0 at once, from before the toolkit
+// starts until the event loop takes over.
 void CatchQuitSignals();
 // Once the toolkit runs, a request to quit also arrives in the event wait as a CloseEvent.
 void DeliverQuitSignals();
+// From the first wait on, a quit signal only notes a request, which the loop acts on.
+void QuitSignalsToLoop();
 bool QuitRequested();
 
 }  // namespace platform::qt

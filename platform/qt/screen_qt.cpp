@@ -1,6 +1,4 @@
 // The drawing screen on Qt: a QImage back buffer, sprites and rotors, and paced presenting.
-#include <xcb/xcb.h>
-
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,6 +11,7 @@
 #include "platform/qt/accessibles.h"
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/x11/x11_platform.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -119,13 +118,6 @@ PixelView BackBufferView() {
     if (image.isNull()) return {};
     return {reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
             static_cast<int>(image.bytesPerLine() / 4)};
-}
-
-void SyncWithDisplay() {
-    xcb_connection_t* connection = State().x11;
-    if (connection == nullptr) return;
-    // A reply can only come back once the server has handled the picture sent before it.
-    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 QWidget* ScreenWidgetForTest() { return State().screen; }

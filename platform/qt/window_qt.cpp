@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/start_up.h"
+#include "platform/qt/x11/x11_platform.h"
 #include "platform/raster.h"
 #include "platform/window.h"
 
@@ -81,10 +83,12 @@ void InitPlatform() {
     qt::BoundScaleFactors(*display);
     // The menu bar stays in the window: a desktop's global menu would leave its rows empty.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // The game keeps nothing to save or restore, so a session manager has nothing to give it,
+    // and talking to one can only hold start-up back: one that accepts and never answers would
+    // keep the window from ever showing.
+    QCoreApplication::setAttribute(Qt::AA_DisableSessionManager);
     State().app = std::make_unique<QApplication>(app_argc, app_argv);
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        State().x11 = x11->connection();
-    }
+    qt::AdoptX11Connection();
     qt::WatchForDisplayLoss();
     qt::DeliverQuitSignals();
     QGuiApplication::setDesktopFileName(DesktopId);
@@ -133,13 +137,10 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
     state.inner_width = inner_width;
     state.inner_height = inner_height;
     if (style & CentredStyle) {
-        // The frame's top-left goes to the computed point. The window is placed by its inner
-        // area, so the frame's left and top widths come on top; without word from the window
-        // manager the frame counts as nothing.
+        // Placed just before it is shown, by its frame: the window manager answers meanwhile.
         state.window->createWinId();
-        const QMargins frame = qt::RequestFrameExtents(state.window).value_or(QMargins());
-        const QPoint origin = CentredOrigin(state.window->size().grownBy(frame));
-        state.window->windowHandle()->setPosition(origin + QPoint(frame.left(), frame.top()));
+        qt::AskFrameExtents(state.window);
+        state.centre_pending = true;
     }
     // Shown by the first wait, once menus, panel and first board are in it: a window shown now
     // would stand empty and black for as long as the rest of start-up takes.
@@ -152,6 +153,7 @@ int MenuBarHeight() { return qt::MenuBarPixels; }
 int WaitEvent() {
     auto& state = State();
     qt::ShowFinishedWindow();
+    qt::QuitSignalsToLoop();
     while (state.pump.Empty()) state.app->processEvents(QEventLoop::WaitForMoreEvents);
     const qt::Message message = state.pump.Take();
     if (message.code == GadgetEvent || message.code == MenuEvent) state.item_id = message.item_id;
@@ -234,6 +236,7 @@ void ReleasePlatform() {
     state.back_buffer = QImage();
     state.presented = QImage();
     state.show_pending = false;
+    state.centre_pending = false;
     state.x11 = nullptr;
     state.app.reset();
 }
@@ -248,6 +251,37 @@ MainWindow::MainWindow() { setAttribute(Qt::WA_QuitOnClose, false); }
 void MainWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 QWidget* MainWindowWidget() { return State().window; }
+
+void PlaceCentred() {
+    auto& state = State();
+    if (!state.centre_pending || state.window == nullptr) return;
+    state.centre_pending = false;
+    // The frame's top-left goes to the computed point. The window is placed by its inner area,
+    // so the frame's left and top widths come on top; without word from the window manager the
+    // frame counts as nothing.
+    const QMargins frame = FrameExtentsAnswer().value_or(QMargins());
+    const QPoint origin = CentredOrigin(state.window->size().grownBy(frame));
+    state.window->windowHandle()->setPosition(origin + QPoint(frame.left(), frame.top()));
+}
+
+void ShowFinishedWindow() {
+    auto& state = State();
+    if (!state.show_pending || state.window == nullptr) return;
+    state.show_pending = false;
+    // What start-up drew is the picture the first pass presents; showing it now spares the
+    // window a black board until then.
+    if (!state.back_buffer.isNull()) {
+        std::memcpy(state.presented.bits(), state.back_buffer.constBits(),
+                    static_cast<std::size_t>(state.back_buffer.sizeInBytes()));
+    }
+    PlaceCentred();
+    SetStartPicture(state.window);
+    state.window->show();
+    // Loading the icon loads every image-format plugin Qt has, to ask each about the file; the
+    // server maps the window with its picture meanwhile, and the icon follows a moment later.
+    FlushDisplay();
+    SetWindowIcon();
+}
 
 void SetWindowIcon() {
     if (State().window != nullptr) State().window->setWindowIcon(AppIcon());

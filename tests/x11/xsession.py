@@ -132,8 +132,8 @@ class XSession:
         return subprocess.run(args, env=self.env, capture_output=True, check=check,
                               timeout=DEADLINE)
 
-    def wait_for(self, condition, seconds=DEADLINE, what="the condition"):
-        """Polls condition until it gives a true value, which it returns."""
+    def wait_for(self, condition, seconds=DEADLINE, what="the condition", poll=0.05):
+        """Polls condition every poll seconds until it gives a true value, which it returns."""
         deadline = time.monotonic() + seconds
         while True:
             value = condition()
@@ -141,7 +141,7 @@ class XSession:
                 return value
             if time.monotonic() > deadline:
                 raise TimeoutError("waited %s s for %s" % (seconds, what))
-            time.sleep(0.05)
+            time.sleep(poll)
 
     def wait_steady(self, look, what, times=2):
         """Polls look until it gives one value, not None, that many times in a row; returns it.

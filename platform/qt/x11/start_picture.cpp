@@ -1,4 +1,4 @@
-// Shows the main window only once it is finished, its first picture already in place at the map.
+// The main window's first picture as its X background, in place the moment the window maps.
 #include <malloc.h>
 #include <xcb/xcb.h>
 
@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/x11/x11_platform.h"
 
 namespace platform::qt {
 namespace {
@@ -26,9 +26,11 @@ bool ServerTakesRgb32(xcb_connection_t* connection, std::uint8_t depth) {
     return false;
 }
 
-// The window's picture as its X background: the server fills the window with it the moment
-// the window maps, before Qt's own first paint reaches the screen. Left out where the server
-// would need a pixel format other than Qt's 32-bit one.
+}  // namespace
+
+// The server fills the window with its background the moment the window maps, before Qt's own
+// first paint reaches the screen. Left out where the server would need a pixel format other
+// than Qt's 32-bit one.
 void SetStartPicture(QWidget* window) {
     auto& state = State();
     xcb_connection_t* connection = state.x11;
@@ -61,26 +63,6 @@ void SetStartPicture(QWidget* window) {
     const std::uint32_t background = pixmap;
     xcb_change_window_attributes(connection, native, XCB_CW_BACK_PIXMAP, &background);
     state.start_picture = pixmap;
-}
-
-}  // namespace
-
-void ShowFinishedWindow() {
-    auto& state = State();
-    if (!state.show_pending || state.window == nullptr) return;
-    state.show_pending = false;
-    // What start-up drew is the picture the first pass presents; showing it now spares the
-    // window a black board until then.
-    if (!state.back_buffer.isNull()) {
-        std::memcpy(state.presented.bits(), state.back_buffer.constBits(),
-                    static_cast<std::size_t>(state.back_buffer.sizeInBytes()));
-    }
-    SetStartPicture(state.window);
-    state.window->show();
-    // Loading the icon loads every image-format plugin Qt has, to ask each about the file; the
-    // server maps the window with its picture meanwhile, and the icon follows a moment later.
-    if (state.x11 != nullptr) xcb_flush(state.x11);
-    SetWindowIcon();
 }
 
 void DropStartPicture() {
