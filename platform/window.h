@@ -52,7 +52,8 @@ int MenuBarHeight();
 int WaitEvent();
 // Id of the item or control behind the latest MenuEvent or GadgetEvent.
 int EventItemId();
-// Pointer position relative to the inner area below the menu bar, -1 outside it.
+// Pointer position relative to the inner area below the menu bar, -1 outside it. CursorX
+// samples the pointer; CursorY gives the y of that same sample.
 int CursorX();
 int CursorY();
 

@@ -95,18 +95,21 @@ void CloseOpenWindows() {
     }
 }
 
+// Each test starts the platform afresh, as the game's start-up does, and releases it after,
+// so that no test sees what another left behind. The window is then shown, active with the
+// keyboard focus on itself, level 1 chosen and the first board marked, a black picture shown,
+// no click to pair with, and no message waiting.
 class QtPlatform : public ::testing::Test {
   protected:
-    // Once per process, so that repeated runs of the suite share the one window.
-    static void SetUpTestSuite() {
-        if (platform::qt::MainWindowWidget() != nullptr) return;
+    void SetUp() override {
+        game::ResetGameState();
         platform::qt::AllowWindowlessPlatforms();
         platform::InitPlatform();
         ASSERT_NE(platform::InitDrawingScreen(), 0);
         ASSERT_NE(platform::InitRotorDrawing(), 0);
-        const auto window = platform::OpenMainWindow(292, 212, platform::VisibleStyle, "test");
-        ASSERT_NE(window, 0u);
-        ASSERT_NE(platform::OpenDrawingScreen(window, 0, platform::MenuBarHeight(), 192, 212), 0);
+        const auto handle = platform::OpenMainWindow(292, 212, platform::VisibleStyle, "test");
+        ASSERT_NE(handle, 0u);
+        ASSERT_NE(platform::OpenDrawingScreen(handle, 0, platform::MenuBarHeight(), 192, 212), 0);
         initial_buffer_ = BackBufferImage().copy();
         shell::BuildMenus();
         shell::BuildSidePanel();
@@ -115,41 +118,33 @@ class QtPlatform : public ::testing::Test {
         display::LoadBoardImages();
         // Something of start-up's own in the back buffer, not yet presented.
         const_cast<QImage&>(BackBufferImage()).fill(Qt::blue);
-        hidden_until_wait_ = !platform::qt::MainWindowWidget()->isVisible();
+        QWidget* window = platform::qt::MainWindowWidget();
+        hidden_until_wait_ = !window->isVisible();
         platform::WaitEvent();  // the first wait shows the window
         shown_picture_ = PresentedImage().copy();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Surface(), DeadlineMs));
-        PendingMessages();
-    }
-
-    // Every test starts from the same state, whatever ran before it: the window active with the
-    // keyboard focus on itself, level 1 chosen, the first board marked, a black picture shown,
-    // no click to pair with, and no message waiting.
-    void SetUp() override {
-        CloseOpenWindows();
-        QWidget* window = platform::qt::MainWindowWidget();
-        ASSERT_NE(window, nullptr);
-        // A closed popup or box hands the activation back to no window on the offscreen
-        // platform; the next press on a control would then activate the window, and the
-        // focus message that comes with it would mix with the messages a test expects.
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Surface(), DeadlineMs));
         ASSERT_TRUE(QTest::qWaitForWindowActive(Surface(), DeadlineMs));
         window->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return QApplication::focusWidget() == window; }, DeadlineMs));
-        platform::SetRadioChecked(35, true);
-        game::LayoutId = 0;
-        shell::ShowLayoutCheck();
         const_cast<QImage&>(BackBufferImage()).fill(Qt::black);
         const_cast<QImage&>(PresentedImage()).fill(Qt::black);
-        platform::SetScreenOverlayText("");  // the picture is cleared past the game's back
         ForgetEarlierClicks();
         PendingMessages();
     }
-    static inline QImage initial_buffer_;
-    static inline bool hidden_until_wait_ = false;
-    static inline QImage shown_picture_;
+
+    void TearDown() override {
+        CloseOpenWindows();
+        // The window system's queue outlives the application: what a test left in it (the
+        // pointer moves of QCursor::setPos) must be taken now, not by the next application.
+        QCoreApplication::processEvents();
+        platform::qt::ReleasePlatform();
+    }
+
+    QImage initial_buffer_;
+    bool hidden_until_wait_ = false;
+    QImage shown_picture_;
 };
 
 TEST_F(QtPlatform, TheWindowShowsOnlyOnceFinishedWithStartUpsPictureInIt) {
@@ -336,6 +331,24 @@ TEST_F(QtPlatform, TheCursorIsReadInTheInnerAreaWithInclusiveBounds) {
         EXPECT_EQ(platform::CursorX(), c.x) << c.inner.x() << "," << c.inner.y();
         EXPECT_EQ(platform::CursorY(), c.y) << c.inner.x() << "," << c.inner.y();
     }
+}
+
+// A pass reads both coordinates of one sample: a pointer that moves after CursorX must not lend
+// its new y to that pass, whether it moved inside the area or out of it. The next pass samples
+// afresh.
+TEST_F(QtPlatform, APassReadsBothCoordinatesFromOneSample) {
+    QWidget* window = platform::qt::MainWindowWidget();
+    const auto move_to = [&](int x, int y) { QCursor::setPos(window->mapToGlobal(Inner(x, y))); };
+    move_to(10, 20);
+    EXPECT_EQ(platform::CursorX(), 10);
+    move_to(150, 180);
+    EXPECT_EQ(platform::CursorY(), 20);
+    EXPECT_EQ(platform::CursorX(), 150);
+    move_to(10, 250);  // below the inner area
+    EXPECT_EQ(platform::CursorY(), 180);
+    EXPECT_EQ(platform::CursorX(), -1);
+    move_to(30, 40);
+    EXPECT_EQ(platform::CursorY(), -1);
 }
 
 // What the window system's messages and Qt's reactions to them come to, with item ids.
@@ -617,7 +630,5 @@ TEST_F(QtPlatform, TheBoardOffersItsCellsWhereTheyLieAndTheOverlayAsDescription)
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    const int failed = RUN_ALL_TESTS();
-    platform::qt::ReleasePlatform();
-    return failed;
+    return RUN_ALL_TESTS();
 }

@@ -52,6 +52,12 @@ int PlainCode(const QEvent& event) {
 
 }  // namespace
 
+void MessagePump::Clear() {
+    queue_.clear();
+    known_pointer_.reset();
+    seen_pointer_.reset();
+}
+
 Message MessagePump::Take() {
     const Message message = queue_.front();
     queue_.pop_front();

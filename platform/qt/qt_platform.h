@@ -64,6 +64,8 @@ class MessagePump : public QObject {
     std::optional<QPoint> Pointer() const;
     // The pointer as a pass has just sampled it.
     void Sampled(std::optional<QPoint> at) { known_pointer_ = at; }
+    // Nothing queued and nothing known of the pointer, as before the first message.
+    void Clear();
 
   private:
     void PushMouse(const class QMouseEvent& event);
@@ -100,6 +102,10 @@ struct PlatformState {
     SpriteTable sprites;
     MessagePump pump;
     int item_id = 0;
+    // The pass's one sample of the pointer in inner-area coordinates, none outside the area:
+    // CursorX takes it, CursorY reads the same one.
+    bool cursor_sampled = false;
+    std::optional<QPoint> cursor_sample;
     std::chrono::steady_clock::time_point last_present{};
     // Drawing pass.
     std::unique_ptr<QPainter> pass;

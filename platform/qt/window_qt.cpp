@@ -179,14 +179,22 @@ std::optional<QPoint> CursorInInnerArea() {
 
 }  // namespace
 
+// A pass reads x and then y of one sample, so that the pair is the pointer at one moment, not x
+// from before a move and y from after it, and the pass asks the window system only once.
 int CursorX() {
-    const auto p = CursorInInnerArea();
-    return p ? p->x() : -1;
+    auto& state = State();
+    state.cursor_sample = CursorInInnerArea();
+    state.cursor_sampled = true;
+    return state.cursor_sample ? state.cursor_sample->x() : -1;
 }
 
 int CursorY() {
-    const auto p = CursorInInnerArea();
-    return p ? p->y() : -1;
+    auto& state = State();
+    if (!state.cursor_sampled) {
+        state.cursor_sample = CursorInInnerArea();
+        state.cursor_sampled = true;
+    }
+    return state.cursor_sample ? state.cursor_sample->y() : -1;
 }
 
 void ShowMessageBox(const std::string& title, const std::string& text) {
@@ -238,6 +246,10 @@ void ReleasePlatform() {
     state.show_pending = false;
     state.centre_pending = false;
     state.x11 = nullptr;
+    state.pump.Clear();
+    state.item_id = 0;
+    state.cursor_sampled = false;
+    state.cursor_sample.reset();
     state.app.reset();
 }
 
