@@ -6,12 +6,12 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from arguments import ASSETS, BINARY, main  # noqa: E402
 from game import Game  # noqa: E402
 from layout import CELL, MENU_BAR  # noqa: E402
 from rules import default_board, play  # noqa: E402
 from xsession import Picture, XSession, looks_of, read_board, resident_kib  # noqa: E402
 
-BINARY, ASSETS = sys.argv[1], sys.argv[2]
 # The test server's screen is 1024 x 768: the 292 x 212 window fits it three times over.
 FITS = 3
 
@@ -98,4 +98,4 @@ class HighDensity(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    main()

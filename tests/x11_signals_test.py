@@ -10,12 +10,12 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from arguments import ASSETS, BINARY, main  # noqa: E402
 from game import Game, GameAssertions, start_long_turn  # noqa: E402
 from layout import FILE_MENU, cell_point  # noqa: E402
 from rules import default_board, play  # noqa: E402
 from xsession import XSession  # noqa: E402
 
-BINARY, ASSETS = sys.argv[1], sys.argv[2]
 SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 
 
@@ -126,4 +126,4 @@ class QuitSignals(GameAssertions, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    main()
