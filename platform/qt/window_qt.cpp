@@ -89,6 +89,9 @@ void InitPlatform() {
     // and talking to one can only hold start-up back: one that accepts and never answers would
     // keep the window from ever showing.
     QCoreApplication::setAttribute(Qt::AA_DisableSessionManager);
+    // The environment is settled from here on; Qt itself does not reach fontconfig before
+    // its first widget.
+    qt::StartFontSetUp();
     State().app = std::make_unique<QApplication>(app_argc, app_argv);
     qt::AdoptX11Connection();
     qt::WatchForDisplayLoss();
@@ -98,6 +101,7 @@ void InitPlatform() {
     QCoreApplication::setApplicationName(QStringLiteral("tumblet"));
     qt::InstallMenuItemAccessibility();
     State().app->installEventFilter(&State().pump);
+    qt::FinishFontSetUp();
 }
 
 int InitDrawingScreen() {
