@@ -83,6 +83,7 @@ struct PlatformState {
     xcb_connection_t* x11 = nullptr;  // Qt's own connection when it runs on X, else none
     MainWindow* window = nullptr;
     bool show_pending = false;        // asked to be visible, shown once start-up has finished it
+    bool centre_pending = false;      // to be centred with its frame just before it is shown
     std::uint32_t start_picture = 0;  // the X pixmap shown as the window's first picture
     ScreenWidget* screen = nullptr;
     QMenuBar* menu_bar = nullptr;
@@ -128,6 +129,8 @@ bool MenuTitlesShow(QMenuBar* bar, const QFont& font);
 // The back buffer as raw pixels for the sprite and rotor copies.
 PixelView BackBufferView();
 
+// Centres the main window with the frame the window manager said it would have, if it waits to be.
+void PlaceCentred();
 // Shows the main window if it waits to be shown, with the picture start-up drew in place.
 void ShowFinishedWindow();
 // Gives the main window its icon.

@@ -133,13 +133,10 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
     state.inner_width = inner_width;
     state.inner_height = inner_height;
     if (style & CentredStyle) {
-        // The frame's top-left goes to the computed point. The window is placed by its inner
-        // area, so the frame's left and top widths come on top; without word from the window
-        // manager the frame counts as nothing.
+        // Placed just before it is shown, by its frame: the window manager answers meanwhile.
         state.window->createWinId();
-        const QMargins frame = qt::RequestFrameExtents(state.window).value_or(QMargins());
-        const QPoint origin = CentredOrigin(state.window->size().grownBy(frame));
-        state.window->windowHandle()->setPosition(origin + QPoint(frame.left(), frame.top()));
+        qt::AskFrameExtents(state.window);
+        state.centre_pending = true;
     }
     // Shown by the first wait, once menus, panel and first board are in it: a window shown now
     // would stand empty and black for as long as the rest of start-up takes.
@@ -234,6 +231,7 @@ void ReleasePlatform() {
     state.back_buffer = QImage();
     state.presented = QImage();
     state.show_pending = false;
+    state.centre_pending = false;
     state.x11 = nullptr;
     state.app.reset();
 }
@@ -249,6 +247,18 @@ void MainWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 QWidget* MainWindowWidget() { return State().window; }
 
+void PlaceCentred() {
+    auto& state = State();
+    if (!state.centre_pending || state.window == nullptr) return;
+    state.centre_pending = false;
+    // The frame's top-left goes to the computed point. The window is placed by its inner area,
+    // so the frame's left and top widths come on top; without word from the window manager the
+    // frame counts as nothing.
+    const QMargins frame = FrameExtentsAnswer().value_or(QMargins());
+    const QPoint origin = CentredOrigin(state.window->size().grownBy(frame));
+    state.window->windowHandle()->setPosition(origin + QPoint(frame.left(), frame.top()));
+}
+
 void ShowFinishedWindow() {
     auto& state = State();
     if (!state.show_pending || state.window == nullptr) return;
@@ -259,6 +269,7 @@ void ShowFinishedWindow() {
         std::memcpy(state.presented.bits(), state.back_buffer.constBits(),
                     static_cast<std::size_t>(state.back_buffer.sizeInBytes()));
     }
+    PlaceCentred();
     SetStartPicture(state.window);
     state.window->show();
     // Loading the icon loads every image-format plugin Qt has, to ask each about the file; the

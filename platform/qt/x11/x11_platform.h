@@ -24,8 +24,12 @@ void FlushDisplay();
 // Waits for the X server to have handled every request sent so far.
 void SyncWithDisplay();
 
-// The frame the window manager will put round the not yet mapped window, where it says so.
-std::optional<QMargins> RequestFrameExtents(QWidget* window);
+// Asks a running window manager how wide the frame round the not yet mapped window will be; the
+// question goes out at once and the answer is read later, so the two overlap other work.
+void AskFrameExtents(QWidget* window);
+// The frame the window manager will put round the window, where it has said so, waiting for the
+// answer up to a deadline from the question; none when it was not asked or did not answer.
+std::optional<QMargins> FrameExtentsAnswer();
 
 // Gives the not yet mapped window its first picture as its X background, so that the server
 // shows it the moment the window maps.
