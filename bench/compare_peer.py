@@ -528,6 +528,8 @@ def main():
     args = parser.parse_args()
     if args.runs < 1:
         parser.error("--runs must be at least 1")
+    # The games start in assets/, where a relative path would no longer lead to the helpers.
+    args.build_dir = os.path.abspath(args.build_dir)
 
     atexit.register(cleanup)
     for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):

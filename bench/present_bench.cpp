@@ -6,8 +6,10 @@
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "display/cell_drawing.h"
@@ -24,28 +26,49 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Every present repaints the screen widget once. At each repaint, note when that present's
-// pacing wait ended (which the limit is about) and when the picture was painted.
-class PaintClock : public QObject {
+// Every present repaints the screen widget, stamped with the end of that present's pacing wait
+// (which the limit is about); the window system may add repaints of its own (exposures under a
+// window manager), which carry the stamp of the present before them. So the presents are the
+// repaints with a new stamp, and for each the time its picture was first painted.
+class PresentClock : public QObject {
   public:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            stamps.push_back(platform::qt::State().last_present);
-            painted.push_back(Clock::now());
-        }
+        if (event->type() != QEvent::Paint) return false;
+        const Clock::time_point stamp = platform::qt::State().last_present;
+        if (stamp <= since || (!stamps.empty() && stamp == stamps.back())) return false;
+        stamps.push_back(stamp);
+        painted.push_back(Clock::now());
         return false;
     }
+    // Starts a count of the presents made from now on.
+    void Restart() {
+        since = platform::qt::State().last_present;
+        stamps.clear();
+        painted.clear();
+    }
+    Clock::time_point since{};
     std::vector<Clock::time_point> stamps;
     std::vector<Clock::time_point> painted;
 };
 
-void OpenScreen() {
+// Opens the window as the game does and lets it through the first wait's showing; the presents
+// are only painted once the window system has put the window on screen.
+bool OpenScreen() {
     platform::qt::AllowWindowlessPlatforms();  // measured offscreen as well as on a display
     platform::InitPlatform();
     const auto window = platform::OpenMainWindow(292, 212, platform::VisibleStyle, "bench");
     platform::OpenDrawingScreen(window, 0, platform::MenuBarHeight(), 192, 212);
     display::LoadBoardImages();
+    platform::qt::ShowFinishedWindow();
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+    const QWindow* surface = platform::qt::MainWindowWidget()->windowHandle();
+    while (surface == nullptr || !surface->isExposed()) {
+        if (Clock::now() > deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        surface = platform::qt::MainWindowWidget()->windowHandle();
+    }
     QCoreApplication::processEvents();
+    return true;
 }
 
 // Up column 0 from below the board, then right along row 0: eight cells turn.
@@ -58,14 +81,13 @@ void SetEightCellChain() {
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void BM_LevelEightClick(benchmark::State& state) {
-    PaintClock paints;
+    PresentClock paints;
     platform::qt::ScreenWidgetForTest()->installEventFilter(&paints);
     std::vector<double> intervals, paint_intervals;
     double longest_click = 0;
     for (auto _ : state) {
         SetEightCellChain();
-        paints.stamps.clear();
-        paints.painted.clear();
+        paints.Restart();
         const Clock::time_point start = Clock::now();
         game::PlayTurn(0, 6);
         const double click = Ms(Clock::now() - start);
@@ -110,7 +132,10 @@ BENCHMARK(BM_RedrawBoard);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    OpenScreen();
+    if (!OpenScreen()) {
+        std::fprintf(stderr, "ERROR OCCURRED: the window never showed\n");
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     platform::qt::ReleasePlatform();
     benchmark::Shutdown();

@@ -1,6 +1,10 @@
 // Which images, rotors and boxes the display asks the platform for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
 #include "display/cell_drawing.h"
 #include "display/cell_images.h"
 #include "display/overlays.h"
@@ -51,34 +55,37 @@ TEST_F(DisplayCalls, ACellPicksItsFaceAndArrowByAngleAndPress) {
     }
 }
 
+// Column by column, top to bottom within a column, each played cell once in the colour of its
+// angle; column 6 and row 6 are never drawn, and nothing is presented.
 TEST_F(DisplayCalls, RedrawGoesColumnByColumnOverThePlayedCellsOnly) {
     display::CellGrid board{};
     board[1][0] = 180;
     board[6][0] = 90;  // never drawn
+    board[0][6] = 90;  // never drawn
     display::RedrawBoard(board);
-    const auto sprites = platform::fake::CallsNamed({"DrawSprite"});
-    ASSERT_EQ(sprites.size(), 36u);
-    EXPECT_EQ(sprites[0], "DrawSprite(5,0,0)");
-    EXPECT_EQ(sprites[1], "DrawSprite(5,0,32)");
-    EXPECT_EQ(sprites[6], "DrawSprite(6,32,0)");
-    EXPECT_EQ(sprites[35], "DrawSprite(5,160,160)");
+    std::vector<std::pair<int, int>> places;  // (x, y) of each cell's face, in drawing order
+    for (const std::string& call : platform::fake::CallsNamed({"DrawSprite"})) {
+        int sprite = 0, x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(call.c_str(), "DrawSprite(%d,%d,%d)", &sprite, &x, &y), 3) << call;
+        EXPECT_EQ(sprite, x == 32 && y == 0 ? 6 : 5) << call;
+        places.emplace_back(x, y);
+    }
+    ASSERT_EQ(places.size(), 36u);
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << "column by column";
+    EXPECT_EQ(std::adjacent_find(places.begin(), places.end()), places.end()) << "each cell once";
+    EXPECT_EQ(places.front(), std::make_pair(0, 0));
+    EXPECT_EQ(places.back(), std::make_pair(160, 160));
     EXPECT_EQ(platform::fake::CountCalls("PresentScreen"), 0);
 }
 
 TEST_F(DisplayCalls, AboutBoxIsAOnePixelFramedPanelWithThreeLines) {
     display::ShowAboutBox();
-    const Calls& calls = State().calls;
-    ASSERT_EQ(calls.size(), 11u);
-    EXPECT_EQ(calls[0], "BeginScreenDrawing()");
-    EXPECT_EQ(calls[1], "FillBox(47,52,130,72,0)");
-    EXPECT_EQ(calls[2], "FillBox(48,53,128,70,16777215)");
-    EXPECT_EQ(calls[3], "SetTextColour(0,0,0)");
-    EXPECT_EQ(calls[4], "SetTextPosition(64,65)");
-    EXPECT_EQ(calls[5], "DrawTextString(\"      Tumblet\")");
-    EXPECT_EQ(calls[6], "SetTextPosition(64,85)");
-    EXPECT_EQ(calls[8], "SetTextPosition(64,100)");
-    EXPECT_EQ(calls[9], "DrawTextString(\"        Norvik\")");
-    EXPECT_EQ(calls[10], "EndScreenDrawing()");
+    EXPECT_EQ(State().calls, (Calls{"BeginScreenDrawing()", "FillBox(47,52,130,72,0)",
+                                    "FillBox(48,53,128,70,16777215)", "SetTextColour(0,0,0)",
+                                    "SetTextPosition(64,65)", "DrawTextString(\"      Tumblet\")",
+                                    "SetTextPosition(64,85)", "DrawTextString(\"  Version 0.6a\")",
+                                    "SetTextPosition(64,100)", "DrawTextString(\"        Norvik\")",
+                                    "EndScreenDrawing()"}));
 }
 
 TEST_F(DisplayCalls, WinMessageSetsNoColourOfItsOwn) {

@@ -95,18 +95,21 @@ void CloseOpenWindows() {
     }
 }
 
+// Each test starts the platform afresh, as the game's start-up does, and releases it after,
+// so that no test sees what another left behind. The window is then shown, active with the
+// keyboard focus on itself, level 1 chosen and the first board marked, a black picture shown,
+// no click to pair with, and no message waiting.
 class QtPlatform : public ::testing::Test {
   protected:
-    // Once per process, so that repeated runs of the suite share the one window.
-    static void SetUpTestSuite() {
-        if (platform::qt::MainWindowWidget() != nullptr) return;
+    void SetUp() override {
+        game::ResetGameState();
         platform::qt::AllowWindowlessPlatforms();
         platform::InitPlatform();
         ASSERT_NE(platform::InitDrawingScreen(), 0);
         ASSERT_NE(platform::InitRotorDrawing(), 0);
-        const auto window = platform::OpenMainWindow(292, 212, platform::VisibleStyle, "test");
-        ASSERT_NE(window, 0u);
-        ASSERT_NE(platform::OpenDrawingScreen(window, 0, platform::MenuBarHeight(), 192, 212), 0);
+        const auto handle = platform::OpenMainWindow(292, 212, platform::VisibleStyle, "test");
+        ASSERT_NE(handle, 0u);
+        ASSERT_NE(platform::OpenDrawingScreen(handle, 0, platform::MenuBarHeight(), 192, 212), 0);
         initial_buffer_ = BackBufferImage().copy();
         shell::BuildMenus();
         shell::BuildSidePanel();
@@ -115,41 +118,35 @@ class QtPlatform : public ::testing::Test {
         display::LoadBoardImages();
         // Something of start-up's own in the back buffer, not yet presented.
         const_cast<QImage&>(BackBufferImage()).fill(Qt::blue);
-        hidden_until_wait_ = !platform::qt::MainWindowWidget()->isVisible();
+        QWidget* window = platform::qt::MainWindowWidget();
+        hidden_until_wait_ = !window->isVisible();
         platform::WaitEvent();  // the first wait shows the window
         shown_picture_ = PresentedImage().copy();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Surface(), DeadlineMs));
-        PendingMessages();
-    }
-
-    // Every test starts from the same state, whatever ran before it: the window active with the
-    // keyboard focus on itself, level 1 chosen, the first board marked, a black picture shown,
-    // no click to pair with, and no message waiting.
-    void SetUp() override {
-        CloseOpenWindows();
-        QWidget* window = platform::qt::MainWindowWidget();
-        ASSERT_NE(window, nullptr);
-        // A closed popup or box hands the activation back to no window on the offscreen
-        // platform; the next press on a control would then activate the window, and the
-        // focus message that comes with it would mix with the messages a test expects.
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Surface(), DeadlineMs));
         ASSERT_TRUE(QTest::qWaitForWindowActive(Surface(), DeadlineMs));
+        focus_at_start_ = QApplication::focusWidget();
         window->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return QApplication::focusWidget() == window; }, DeadlineMs));
-        platform::SetRadioChecked(35, true);
-        game::LayoutId = 0;
-        shell::ShowLayoutCheck();
         const_cast<QImage&>(BackBufferImage()).fill(Qt::black);
         const_cast<QImage&>(PresentedImage()).fill(Qt::black);
-        platform::SetScreenOverlayText("");  // the picture is cleared past the game's back
         ForgetEarlierClicks();
         PendingMessages();
     }
-    static inline QImage initial_buffer_;
-    static inline bool hidden_until_wait_ = false;
-    static inline QImage shown_picture_;
+
+    void TearDown() override {
+        CloseOpenWindows();
+        // The window system's queue outlives the application: what a test left in it (the
+        // pointer moves of QCursor::setPos) must be taken now, not by the next application.
+        QCoreApplication::processEvents();
+        platform::qt::ReleasePlatform();
+    }
+
+    QImage initial_buffer_;
+    bool hidden_until_wait_ = false;
+    QImage shown_picture_;
+    QWidget* focus_at_start_ = nullptr;
 };
 
 TEST_F(QtPlatform, TheWindowShowsOnlyOnceFinishedWithStartUpsPictureInIt) {
@@ -338,6 +335,24 @@ TEST_F(QtPlatform, TheCursorIsReadInTheInnerAreaWithInclusiveBounds) {
     }
 }
 
+// A pass reads both coordinates of one sample: a pointer that moves after CursorX must not lend
+// its new y to that pass, whether it moved inside the area or out of it. The next pass samples
+// afresh.
+TEST_F(QtPlatform, APassReadsBothCoordinatesFromOneSample) {
+    QWidget* window = platform::qt::MainWindowWidget();
+    const auto move_to = [&](int x, int y) { QCursor::setPos(window->mapToGlobal(Inner(x, y))); };
+    move_to(10, 20);
+    EXPECT_EQ(platform::CursorX(), 10);
+    move_to(150, 180);
+    EXPECT_EQ(platform::CursorY(), 20);
+    EXPECT_EQ(platform::CursorX(), 150);
+    move_to(10, 250);  // below the inner area
+    EXPECT_EQ(platform::CursorY(), 180);
+    EXPECT_EQ(platform::CursorX(), -1);
+    move_to(30, 40);
+    EXPECT_EQ(platform::CursorY(), -1);
+}
+
 // What the window system's messages and Qt's reactions to them come to, with item ids.
 std::vector<std::pair<int, int>> PendingWithIds() {
     QCoreApplication::processEvents();
@@ -345,7 +360,8 @@ std::vector<std::pair<int, int>> PendingWithIds() {
     while (!platform::qt::State().pump.Empty()) {
         const int code = platform::WaitEvent();
         if (code == platform::MouseMoveMessage) continue;
-        const bool has_id = code == platform::MenuEvent || code == platform::GadgetEvent;
+        const bool has_id = code == platform::MenuEvent || code == platform::GadgetEvent ||
+                            code == platform::ScreenKeyEvent;
         found.emplace_back(code, has_id ? platform::EventItemId() : 0);
     }
     return found;
@@ -427,16 +443,31 @@ TEST_F(QtPlatform, ALevelButtonReportsEveryClickAfterThePressReachesTheLoop) {
     }
 }
 
-TEST_F(QtPlatform, OnlyTheLevelButtonsAreTabStops) {
+TEST_F(QtPlatform, TheLevelButtonsAndThenTheBoardAreTheTabStops) {
     for (const auto& [id, control] : platform::qt::State().controls) {
         const bool button = id >= 35 && id <= 42;
         EXPECT_EQ((control->focusPolicy() & Qt::TabFocus) != 0, button) << id;
     }
+    EXPECT_EQ(focus_at_start_, LevelButton(1));
+    QWidget* screen = platform::qt::ScreenWidgetForTest();
     LevelButton(1)->setFocus();
     for (int level = 2; level <= 8; ++level) {
         QTest::keyClick(Surface(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), LevelButton(level));
     }
+    // The board comes after Level 8, and the round goes on to Level 1; backwards the same.
+    QTest::keyClick(Surface(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), screen);
+    QTest::keyClick(Surface(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), LevelButton(1));
+    QTest::keyClick(Surface(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), screen);
+    QTest::keyClick(Surface(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), LevelButton(8));
+    // A press on the board leaves the focus where it was.
+    ClickInner(40, 40);
+    EXPECT_EQ(QApplication::focusWidget(), LevelButton(8));
+    PendingMessages();
     QTest::keyClick(Surface(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), LevelButton(7));
     QTest::keyClick(Surface(), Qt::Key_Space);  // the keyboard's activation
@@ -447,6 +478,72 @@ TEST_F(QtPlatform, OnlyTheLevelButtonsAreTabStops) {
     EXPECT_TRUE(LevelButton(7)->isChecked());
 }
 
+// The board's keys while it has the focus, their plain messages while it has not.
+TEST_F(QtPlatform, TheFocusedBoardTurnsItsKeysIntoScreenKeys) {
+    using Pairs = std::vector<std::pair<int, int>>;
+    constexpr int Up = platform::KeyUpMessage, Key = platform::ScreenKeyEvent;
+    platform::qt::ScreenWidgetForTest()->setFocus(Qt::TabFocusReason);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Pairs messages;
+    };
+    const Case cases[] = {
+        {Qt::Key_Up, {}, {{Key, platform::CursorUpKey}, {Up, 0}}},
+        {Qt::Key_Down, {}, {{Key, platform::CursorDownKey}, {Up, 0}}},
+        {Qt::Key_Left, {}, {{Key, platform::CursorLeftKey}, {Up, 0}}},
+        {Qt::Key_Right, Qt::KeypadModifier, {{Key, platform::CursorRightKey}, {Up, 0}}},
+        {Qt::Key_Home, {}, {{Key, platform::CursorHomeKey}, {Up, 0}}},
+        {Qt::Key_End, {}, {{Key, platform::CursorEndKey}, {Up, 0}}},
+        {Qt::Key_Space, {}, {{Key, platform::PressKey}, {Up, 0}}},
+        {Qt::Key_Return, {}, {{Key, platform::PressKey}, {Up, 0}}},
+        {Qt::Key_Enter, Qt::KeypadModifier, {{Key, platform::PressKey}, {Up, 0}}},
+        {Qt::Key_A, {}, {{platform::KeyDownMessage, 0}, {Up, 0}}},
+        {Qt::Key_Space,
+         Qt::ShiftModifier,
+         {{platform::KeyDownMessage, 0}, {platform::KeyDownMessage, 0}, {Up, 0}, {Up, 0}}},
+    };
+    for (const Case& c : cases) {
+        QTest::keyClick(Surface(), c.key, c.modifiers);
+        EXPECT_EQ(PendingWithIds(), c.messages) << c.key;
+    }
+    LevelButton(3)->setFocus();
+    QTest::keyClick(Surface(), Qt::Key_Left);
+    EXPECT_EQ(PendingMessages().front(), platform::KeyDownMessage);
+}
+
+// The frame is drawn over the picture while the board has the focus, never into the back buffer.
+TEST_F(QtPlatform, TheCursorIsFramedOverThePictureOnlyWhileTheBoardHasTheFocus) {
+    QWidget* screen = platform::qt::ScreenWidgetForTest();
+    display::CellGrid board{};
+    board[3][2] = 180;  // green
+    display::RedrawBoard(board);
+    platform::PresentScreen();
+    const QImage buffer = BackBufferImage().copy();
+    const auto shown = [&] {
+        return screen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const QPoint cell : {QPoint(1, 1), QPoint(3, 2)}) {  // a red cell, a green one
+        platform::ShowScreenCursor(32 * cell.x(), 32 * cell.y(), 32, 32);
+        LevelButton(1)->setFocus();
+        EXPECT_EQ(shown(), PresentedImage().copy(0, 0, 192, 212)) << "no frame without the focus";
+        screen->setFocus(Qt::TabFocusReason);
+        const QImage framed = shown();
+        const int x = 32 * cell.x(), y = 32 * cell.y();
+        for (const int i : {0, 31}) {
+            EXPECT_EQ(framed.pixel(x + i, y + 10), QColor(Qt::black).rgb());
+            EXPECT_EQ(framed.pixel(x + 10, y + i), QColor(Qt::black).rgb());
+        }
+        EXPECT_EQ(framed.pixel(x + 1, y + 10), QColor(Qt::white).rgb());
+        EXPECT_EQ(framed.pixel(x + 2, y + 10), QColor(Qt::white).rgb());
+        EXPECT_EQ(framed.pixel(x + 3, y + 10), QColor(Qt::black).rgb());
+        EXPECT_EQ(framed.pixel(x + 16, y + 16), PresentedImage().pixel(x + 16, y + 16));
+        EXPECT_EQ(framed.pixel(x + 40, y + 10), PresentedImage().pixel(x + 40, y + 10));
+    }
+    EXPECT_EQ(BackBufferImage(), buffer);
+    platform::PresentScreen();
+    EXPECT_EQ(PresentedImage(), buffer) << "what is presented is the back buffer alone";
+}
 TEST_F(QtPlatform, TheMenuBarIsTwentyPixelsAndLeavesTheSixRowsInView) {
     const auto& state = platform::qt::State();
     EXPECT_EQ(state.menu_bar->geometry(), QRect(0, 0, 292, 20));
@@ -613,11 +710,52 @@ TEST_F(QtPlatform, TheBoardOffersItsCellsWhereTheyLieAndTheOverlayAsDescription)
     EXPECT_EQ(face->text(QAccessible::Description), plain);
 }
 
+TEST_F(QtPlatform, TheBoardIsATableOfCellsThatAReaderCanFocusTellAndPress) {
+    QWidget* screen = platform::qt::ScreenWidgetForTest();
+    display::RedrawBoard(display::CellGrid{});
+    QAccessibleInterface* face = Face(screen);
+    QAccessibleTableInterface* table = face->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 6);
+    EXPECT_EQ(table->columnCount(), 6);
+    EXPECT_EQ(table->cellAt(4, 2), face->child(4 * 6 + 2));
+    EXPECT_EQ(table->cellAt(6, 0), nullptr);
+    QAccessibleInterface* cell = face->child(4 * 6 + 2);
+    ASSERT_NE(cell->tableCellInterface(), nullptr);
+    EXPECT_EQ(cell->tableCellInterface()->rowIndex(), 4);
+    EXPECT_EQ(cell->tableCellInterface()->columnIndex(), 2);
+
+    // Pressed by a reader, a cell reports a press at its centre.
+    ASSERT_NE(cell->actionInterface(), nullptr);
+    EXPECT_EQ(cell->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::pressAction()});
+    cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(PendingMessages(), std::vector<int>{platform::ScreenPressEvent});
+    EXPECT_EQ(platform::EventPointX(), 64 + 16);
+    EXPECT_EQ(platform::EventPointY(), 128 + 16);
+
+    // The cursor's cell is the focused one while the board has the focus, and carries the
+    // words told while it is.
+    platform::ShowScreenCursor(64, 128, 32, 32);
+    EXPECT_FALSE(cell->state().focused);
+    platform::AnnounceOnScreen("not for anyone");
+    EXPECT_EQ(cell->text(QAccessible::Description), "");
+    screen->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(cell->state().focused);
+    EXPECT_EQ(face->focusChild(), cell);
+    platform::AnnounceOnScreen("Move 1, no cell turned.");
+    EXPECT_EQ(cell->text(QAccessible::Description), "Move 1, no cell turned.");
+    platform::ShowScreenCursor(96, 128, 32, 32);
+    EXPECT_FALSE(cell->state().focused);
+    EXPECT_EQ(cell->text(QAccessible::Description), "") << "the words leave with the cursor";
+    EXPECT_EQ(face->focusChild(), face->child(4 * 6 + 3));
+    LevelButton(1)->setFocus();
+    EXPECT_EQ(face->focusChild(), nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    const int failed = RUN_ALL_TESTS();
-    platform::qt::ReleasePlatform();
-    return failed;
+    return RUN_ALL_TESTS();
 }

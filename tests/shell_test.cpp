@@ -27,24 +27,37 @@ class Shell : public tumblet_test::FakePlatformTest {
     int exit_code_ = -1;
 };
 
+// The milestones of start-up, each a call made after the one before it. The first game is
+// drawn after the images are loaded, and nothing is presented before the first wait.
 TEST_F(Shell, StartsUpInOrderAndPresentsNothingBeforeTheFirstPass) {
     Run({});
-    const Calls order =
-        CallsNamed({"InitPlatform", "InitDrawingScreen", "InitRotorDrawing", "OpenMainWindow",
-                    "OpenDrawingScreen", "CreateMenuBar", "AddGroupFrame", "LoadSpriteImage",
-                    "DrawSprite", "PresentScreen", "WaitEvent", "EndProgram"});
-    ASSERT_GE(order.size(), 12u);
-    EXPECT_EQ(order[0], "InitPlatform()");
-    EXPECT_EQ(order[1], "InitDrawingScreen()");
-    EXPECT_EQ(order[2], "InitRotorDrawing()");
-    EXPECT_EQ(order[3], "OpenMainWindow(292,212,31,\"Tumblet v0.6a (Linux)\")");
-    EXPECT_EQ(order[4], "OpenDrawingScreen(1,0,20,192,212)");
-    EXPECT_EQ(order[5], "CreateMenuBar()");
-    EXPECT_EQ(order[6], "AddGroupFrame(31,194,2,98,35,\" Moves \")");
-    EXPECT_EQ(order[8], "LoadSpriteImage(1,\"./arrow.bmp\",4)");
-    EXPECT_EQ(order[14], "DrawSprite(5,0,0)") << "the first game is drawn after the images";
+    const Calls milestones = {
+        "InitPlatform()",
+        "InitDrawingScreen()",
+        "InitRotorDrawing()",
+        "OpenMainWindow(292,212,31,\"Tumblet v0.6a (Linux)\")",
+        "OpenDrawingScreen(1,0,20,192,212)",
+        "CreateMenuBar()",
+        "AddGroupFrame(31,194,2,98,35,\" Moves \")",
+        "LoadSpriteImage(1,\"./arrow.bmp\",4)",
+        "MakeRotor(4,2)",
+        "DrawSprite(5,0,0)",
+        "WaitEvent()",
+        "EndProgram()",
+    };
+    const Calls& calls = State().calls;
+    auto at = calls.begin();
+    for (const std::string& milestone : milestones) {
+        at = std::find(at, calls.end(), milestone);
+        ASSERT_NE(at, calls.end()) << milestone << " missing, or not after the milestone before";
+    }
+    const Calls images = CallsNamed({"LoadSpriteImage", "MakeRotor", "DrawSprite"});
+    EXPECT_EQ(images.front(), milestones[7]);
+    EXPECT_EQ(std::find(images.begin(), images.end(), milestones[8]) + 1,
+              std::find(images.begin(), images.end(), milestones[9]))
+        << "nothing is drawn before the last rotor is made";
     EXPECT_EQ(CallsNamed({"PresentScreen", "WaitEvent"}).front(), "WaitEvent()");
-    EXPECT_EQ(order.back(), "EndProgram()");
+    EXPECT_EQ(calls.back(), "EndProgram()");
     EXPECT_EQ(exit_code_, 0);
     EXPECT_EQ(game::Level, 1);
     EXPECT_EQ(game::LayoutId, 0);

@@ -33,16 +33,19 @@ inline std::vector<std::string> BoardPicture() {
     return rows;
 }
 
-// Sets the played cells from six strings in the same letters.
-inline void SetBoard(const std::vector<std::string>& rows) {
-    game::Board = {};
+// A board whose played cells are given by six strings in the same letters; the rest is 0.
+inline display::CellGrid BoardFrom(const std::vector<std::string>& rows) {
+    display::CellGrid board{};
     for (int row = 0; row < game::BoardSide; ++row) {
         for (int column = 0; column < game::BoardSide; ++column) {
-            game::Board[column][row] =
-                90 * static_cast<int>(std::string("URDL").find(rows[row][column]));
+            board[column][row] = 90 * static_cast<int>(std::string("URDL").find(rows[row][column]));
         }
     }
+    return board;
 }
+
+// Sets the played cells from six strings in the same letters.
+inline void SetBoard(const std::vector<std::string>& rows) { game::Board = BoardFrom(rows); }
 
 // Runs the game over the scripted events and then a close, which must end it. Gives the exit
 // code it ended with, or -1, with a failure, when it did not end.

@@ -6,6 +6,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from arguments import ASSETS, BINARY, main  # noqa: E402
 from game import GameAssertions  # noqa: E402
 from idle import wait_idle  # noqa: E402
 from layout import CELL, cell_point, level_button  # noqa: E402
@@ -13,7 +14,6 @@ from rules import default_board, play  # noqa: E402
 from weston_session import WESTON_INI, NativeGame, WestonSession  # noqa: E402
 from xsession import read_board  # noqa: E402
 
-BINARY, ASSETS = sys.argv[1], sys.argv[2]
 # Spots in a cell far enough apart never to pair into a double click, and near enough to its
 # top-left corner that the pointer's sprite (XCURSOR_SIZE below) stays inside the cell.
 POINTER_SPOTS = [(3, 3), (10, 10), (3, 12), (12, 3)]
@@ -80,17 +80,13 @@ class NativeWaylandPlay(GameAssertions, unittest.TestCase):
         self.assertBoard(default_board())
 
     def assertPlayed(self, expected, clicked):
-        """The board shows the expected angles once the turn has played; the clicked cell,
+        """Once the game has settled, the board shows the expected angles; the clicked cell,
         which the pointer's sprite covers, is left for the next look (or reads right)."""
-        def shown():
-            board = self.game.board()
-            return all(board[c][r] == expected[c][r]
-                       or ((c, r) == clicked and board[c][r] is None)
-                       for c in range(6) for r in range(6))
-        try:
-            self.x.wait_for(shown, what="the turn's result")
-        except TimeoutError:
-            self.assertEqual(self.game.board(), expected, "the click at %s" % (clicked,))
+        board = self.game.settled(self.game.board)
+        column, row = clicked
+        if board[column][row] is None:
+            board[column][row] = expected[column][row]
+        self.assertEqual(board, expected, "the click at %s" % (clicked,))
 
     def play_clicks(self, level, clicks, from_outside=False):
         """Chooses the level, then clicks the cells, checking the board after each; from
@@ -149,4 +145,4 @@ class NativeWaylandPlay(GameAssertions, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    main()

@@ -8,6 +8,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from arguments import ASSETS, BINARY, main  # noqa: E402
 from game import Game, GameAssertions, animating  # noqa: E402
 from layout import MENU_BAR, cell_point, level_button  # noqa: E402
 from rules import default_board, play  # noqa: E402
@@ -15,7 +16,6 @@ from weston_session import (CLOSE_BUTTON, FRAME, INNER_HEIGHT, MAXIMISE_BUTTON, 
                             MINIMISE_BUTTON, SOCKET, NativeGame, WestonSession)
 from xsession import DEADLINE  # noqa: E402
 
-BINARY, ASSETS = sys.argv[1], sys.argv[2]
 TITLE = (120, 15)  # a point on the title text, from the frame's top left corner
 PANEL_BACKGROUND = (250, 205)  # inner-area point of the window's plain background
 
@@ -179,4 +179,4 @@ class CompositorLoss(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    main()

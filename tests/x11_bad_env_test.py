@@ -12,10 +12,10 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from arguments import ASSETS, BINARY, main  # noqa: E402
 from game import Game  # noqa: E402
 from xsession import ASSET_NAMES, XSession, read_bmp24, resident_kib  # noqa: E402
 
-BINARY, ASSETS = sys.argv[1], sys.argv[2]
 FACE_SPOT = (2, 2)  # a pixel of the cell face that no arrow covers
 BLACK = (0, 0, 0)  # where no image could be drawn
 SIDE = 2048  # the largest square image the game draws
@@ -95,11 +95,7 @@ class BadEnvironment(unittest.TestCase):
         with Game(self.x, BINARY, self.folder, env=env, command=command) as game:
             game.show()
             self.assertLess(resident_kib(game.pid), 200 * 1024, "nothing huge was read")
-            shown = lambda: game.inner_pixel(*spot)
-            try:
-                self.x.wait_for(lambda: shown() == expected, what="the expected colour")
-            except TimeoutError:
-                self.assertEqual(shown(), expected)
+            self.assertEqual(game.settled(lambda: game.inner_pixel(*spot)), expected)
             game.click(40, 100)
             game.key("ctrl+q")
             self.assertEqual(game.wait_exit(), 0, game.errors())
@@ -237,4 +233,4 @@ class BadEnvironment(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    main()

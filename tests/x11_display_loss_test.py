@@ -7,10 +7,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from arguments import ASSETS, BINARY, main  # noqa: E402
 from game import Game, start_long_turn  # noqa: E402
 from xsession import XSession  # noqa: E402
 
-BINARY, ASSETS = sys.argv[1], sys.argv[2]
 # What a crash, a sanitizer or an abort would have written.
 CRASH_WORDS = ("Segmentation", "Aborted", "AddressSanitizer", "LeakSanitizer", "runtime error",
                "terminate called")
@@ -51,4 +51,4 @@ class DisplayLoss(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    main()

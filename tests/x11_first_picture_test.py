@@ -7,11 +7,12 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from arguments import ASSETS, BINARY, main, take  # noqa: E402
 from game import Game, GameAssertions  # noqa: E402
 from rules import default_board  # noqa: E402
 from xsession import DEADLINE, Picture, XSession  # noqa: E402
 
-BINARY = ASSETS = WATCHER = None  # set from the command line
+WATCHER = take()  # the program that saves the picture a window shows as it maps
 
 
 class FirstPicture(GameAssertions, unittest.TestCase):
@@ -35,5 +36,4 @@ class FirstPicture(GameAssertions, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BINARY, ASSETS, WATCHER = sys.argv[1:4]
-    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
+    main()

@@ -6,12 +6,12 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from arguments import ASSETS, BINARY, main  # noqa: E402
 from game import Game  # noqa: E402
 from layout import CELL, MENU_BAR  # noqa: E402
 from rules import default_board, play  # noqa: E402
 from xsession import Picture, XSession, looks_of, read_board, resident_kib  # noqa: E402
 
-BINARY, ASSETS = sys.argv[1], sys.argv[2]
 # The test server's screen is 1024 x 768: the 292 x 212 window fits it three times over.
 FITS = 3
 
@@ -51,13 +51,13 @@ class HighDensity(unittest.TestCase):
         blank = Picture(b"P6 192 192 255\n" + bytes(3 * 192 * 192))
         board_area = lambda: game.grab().crop(0, MENU_BAR * expected_scale, side, side)
         shows = lambda: read_board(looks, shrink(board_area(), expected_scale) or blank, 0)
-        x.wait_for(lambda: shows() == board, what="the board at scale %s" % factor)
+        self.assertEqual(game.settled(shows), board, "the board at scale %s" % factor)
         # A click at a cell's scaled place plays that cell.
         column, row = 3, 4
         game.click(expected_scale * (CELL * column + 10),
                    expected_scale * (CELL * row + 10) + (expected_scale - 1) * MENU_BAR)
         play(board, 1, column, row)
-        x.wait_for(lambda: shows() == board, what="the turn at scale %s" % factor)
+        self.assertEqual(game.settled(shows), board, "the turn at scale %s" % factor)
         peak_kib = resident_kib(game.pid, "VmHWM")
         self.assertLess(peak_kib, 100 * 1024, "at scale %s" % factor)
 
@@ -98,4 +98,4 @@ class HighDensity(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    main()

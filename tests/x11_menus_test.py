@@ -4,30 +4,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from boards import BOARDS, as_angles  # noqa: E402
 from game_case import GameCase, main  # noqa: E402
 from layout import (ABOUT_KEYS, FILE_MENU, HELP_MENU, QUIT_KEYS, SETTINGS_MENU,  # noqa: E402
                     board_keys)
 from rules import default_board, play  # noqa: E402
 
-# The twelve boards in menu order, rows from the top: X solved (down), dot up.
-BOARDS = [
-    ["......"] * 6,
-    ["XXXXXX", "X....X", "X....X", "X....X", "X....X", "XXXXXX"],
-    ["......", "......", "..XX..", "..XX..", "......", "......"],
-    ["..XX..", ".X..X.", "X....X", "X....X", ".X..X.", "..XX.."],
-    ["..XX..", "..XX..", "XXXXXX", "XXXXXX", "..XX..", "..XX.."],
-    ["X....X", ".X..X.", "..XX..", "..XX..", ".X..X.", "X....X"],
-    [".X.X.X", "X.X.X."] * 3,
-    ["X.X.X.", ".X.X.X"] * 3,
-    [".X.X.X"] * 6,
-    ["X.X.X."] * 6,
-    ["......", "XXXXXX"] * 3,
-    ["XXXXXX", "......"] * 3,
-]
-
-
-def as_angles(rows):
-    return [[180 if rows[r][c] == "X" else 0 for r in range(6)] for c in range(6)]
 
 
 class MenusOnX(GameCase):
@@ -46,10 +28,10 @@ class MenusOnX(GameCase):
         board = default_board()
         play(board, 1, 0, 3)
         self.assertBoard(board)
-        self.x.wait_for(lambda: self.game.label() != fresh, what="the count to move on")
+        self.assertNotEqual(self.game.settled(self.game.label), fresh, "the count moved on")
         self.game.choose_level(4)
         self.assertBoard(default_board())
-        self.x.wait_for(lambda: self.game.label() == fresh, what="the count to read 0 again")
+        self.assertEqual(self.game.settled(self.game.label), fresh, "the count reads 0 again")
 
     def test_the_about_box_comes_from_the_menu_and_goes_with_the_next_press(self):
         self.game.open_menu(HELP_MENU, ABOUT_KEYS)

@@ -34,11 +34,12 @@ import reader  # noqa: E402
 from reader import (GLib, applications, checked, children, extents, pump, pyatspi,  # noqa: E402
                     role, start_accessibility_bus, text_of, tree)
 
+from arguments import unittest_argv  # noqa: E402
+from boards import BOARDS, as_angles  # noqa: E402
 from game_case import GameCase  # noqa: E402
 from layout import ABOUT_KEYS, CELL, HELP_MENU, MENU_BAR, SETTINGS_MENU, SPOTS  # noqa: E402
 from layout import board_keys, cell_point  # noqa: E402
 from rules import default_board, play  # noqa: E402
-from x11_menus_test import BOARDS, as_angles  # noqa: E402
 from xsession import DEADLINE  # noqa: E402
 
 TITLE = "Tumblet v0.6a (Linux)"
@@ -115,11 +116,12 @@ class Reader(GameCase):
         return [cell.name for cell in self.cells()]
 
     def assertCells(self, board):
-        """Every cell named as the rules say, and placed where it is drawn in the window."""
-        try:
-            self.wait(lambda: self.cell_names() == names_of(board), "the cells' names")
-        except TimeoutError:
-            self.assertEqual(self.cell_names(), names_of(board))
+        """Once the game has settled, every cell is named as the rules say, and placed where
+        it is drawn in the window."""
+        def names():
+            pump()
+            return self.cell_names()
+        self.assertEqual(self.game.settled(names), names_of(board))
         left, top = self.game.origin()
         cells = self.cells()
         for row in range(6):
@@ -222,10 +224,9 @@ class Reader(GameCase):
 
 
 def main():
-    Reader.binary, Reader.assets = sys.argv[1], sys.argv[2]
     launcher = start_accessibility_bus()
     try:
-        program = unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2, exit=False)
+        program = unittest.main(argv=unittest_argv(), verbosity=2, exit=False)
     finally:
         launcher.terminate()
         launcher.wait()

@@ -9,11 +9,11 @@ import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from boards import BOARDS, as_angles  # noqa: E402
 from game_case import GameCase, main  # noqa: E402
 from layout import (ABOUT_KEYS, FILE_MENU, HELP_MENU, QUIT_KEYS, SETTINGS_MENU,  # noqa: E402
                     SPOTS, board_keys, cell_point)
 from rules import default_board, play  # noqa: E402
-from x11_menus_test import BOARDS, as_angles  # noqa: E402
 from xsession import resident_kib  # noqa: E402
 
 BURSTS = int(os.environ.get("TUMBLET_SOAK_BURSTS", "120"))

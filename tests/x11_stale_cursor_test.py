@@ -69,15 +69,10 @@ class StaleCursor(GameCase):
         self.settled()
         show()
         self.settled()
-        before = [column[:] for column in self.board]
         play(self.board, 1, *target)
         self.game.click_cell(*target)
-        # A turn at any cell changes the board; once it has settled, it must be the right one.
-        self.x.wait_for(lambda: (lambda b: b != before and all(
-            a is not None for column in b for a in column))(self.game.board()),
-            what="the turn to show")
-        self.assertEqual(self.game.board(), self.board, "the turn was played where the "
-                         "pointer had been while the window was hidden")
+        self.assertEqual(self.game.settled(self.game.board), self.board, "the turn was played "
+                         "where the pointer had been while the window was hidden")
 
     def test_a_click_at_the_same_pixel_after_the_window_was_covered(self):
         for _ in range(ROUNDS):

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""CPack makes the Debian package from the build tree, and lintian finds nothing to mend in it."""
+"""CPack makes the Debian package from the build tree, its program is hardened, and lintian finds
+nothing to mend in it."""
 import os
 import re
 import shutil
@@ -7,6 +8,8 @@ import subprocess
 import sys
 import tempfile
 import unittest
+
+from hardening import check_hardened
 
 BUILD = sys.argv[1]
 
@@ -58,6 +61,12 @@ class DebianPackage(unittest.TestCase):
                         os.path.join(unpacked, "usr/libexec/tumblet/tumblet")], check=True).stdout
         self.assertIn(".text", sections)
         self.assertNotRegex(sections, r"\s\.comment\s")
+
+    def test_program_is_hardened(self):
+        unpacked = os.path.join(self.out, "hardened")
+        run(["dpkg-deb", "--extract", self.deb, unpacked], check=True)
+        check_hardened(self, os.path.join(unpacked, "usr/libexec/tumblet/tumblet"),
+                       os.path.join(BUILD, "tumblet"))
 
     def test_lintian_finds_no_error(self):
         checked = run(["lintian", "--fail-on", "error", "--display-info", self.deb])

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
@@ -54,6 +55,10 @@ void EndIfDisplayLost() {
 }
 
 void WatchForDisplayLoss() {
+    // Once per process, also where the platform starts again after a release (as for each of
+    // the Qt layer's tests): a second install would chain the handler to itself.
+    static bool watching = false;
+    if (std::exchange(watching, true)) return;
     toolkit_handler = qInstallMessageHandler(OnToolkitMessage);
     // Registered after the platform state and the application exist, so it runs before
     // either is destroyed.

@@ -43,29 +43,45 @@ class ScreenWidget : public QWidget {
   public:
     ScreenWidget(QWidget* parent, const QImage* picture);
 
+    // Where the keyboard's cursor lies; framed over the picture while the screen has the focus.
+    void SetCursorArea(const QRect& area);
+    const QRect& CursorArea() const { return cursor_; }
+
   protected:
     void paintEvent(class QPaintEvent* event) override;
+    void keyPressEvent(class QKeyEvent* event) override;
+    void focusInEvent(class QFocusEvent* event) override;
+    void focusOutEvent(class QFocusEvent* event) override;
 
   private:
     const QImage* picture_;
+    QRect cursor_;
 };
+
+// The screen's own key for a key press while it has the focus, 0 for any other key.
+int ScreenKeyFor(const class QKeyEvent& event);
 
 struct Message {
     int code = 0;
     int item_id = 0;
+    QPoint point;  // of a ScreenPressEvent
 };
 
 // Turns the window system's messages for the main window into game messages, in order.
 class MessagePump : public QObject {
   public:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void Push(int code, int item_id = 0) { queue_.push_back({code, item_id}); }
+    void Push(int code, int item_id = 0, QPoint point = {}) {
+        queue_.push_back({code, item_id, point});
+    }
     bool Empty() const { return queue_.empty(); }
     Message Take();
     // Where the pointer is now in window coordinates, none where that is unknown.
     std::optional<QPoint> Pointer() const;
     // The pointer as a pass has just sampled it.
     void Sampled(std::optional<QPoint> at) { known_pointer_ = at; }
+    // Nothing queued and nothing known of the pointer, as before the first message.
+    void Clear();
 
   private:
     void PushMouse(const class QMouseEvent& event);
@@ -104,6 +120,11 @@ struct PlatformState {
     SpriteTable sprites;
     MessagePump pump;
     int item_id = 0;
+    QPoint event_point;
+    // The pass's one sample of the pointer in inner-area coordinates, none outside the area:
+    // CursorX takes it, CursorY reads the same one.
+    bool cursor_sampled = false;
+    std::optional<QPoint> cursor_sample;
     std::chrono::steady_clock::time_point last_present{};
     // Drawing pass.
     std::unique_ptr<QPainter> pass;
@@ -147,10 +168,13 @@ void EndIfDisplayLost();
 // From here on, a display that goes away ends the process with exit code 0, not a crash.
 void WatchForDisplayLoss();
 
-// SIGTERM, SIGINT and SIGHUP note a request to quit; catching starts before the toolkit does.
+// SIGTERM, SIGINT and SIGHUP end the process with exit code 0 at once, from before the toolkit
+// starts until the event loop takes over.
 void CatchQuitSignals();
 // Once the toolkit runs, a request to quit also arrives in the event wait as a CloseEvent.
 void DeliverQuitSignals();
+// From the first wait on, a quit signal only notes a request, which the loop acts on.
+void QuitSignalsToLoop();
 bool QuitRequested();
 
 }  // namespace platform::qt

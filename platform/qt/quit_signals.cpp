@@ -17,13 +17,20 @@ namespace {
 
 constexpr int QuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// The handler only notes the request and wakes the event wait through the pipe; the game acts
-// on it outside the handler, in its own loop.
+// Once the game waits for the player, the handler only notes the request and wakes the event
+// wait through the pipe; the game acts on it outside the handler, in its own loop.
 std::atomic<bool> quit_requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 int wake_pipe[2] = {-1, -1};
 
+// Until then nothing would act on a note: a start-up that waits inside the toolkit (on a
+// service that never answers, say) would never reach the loop. There the handler ends the
+// process itself. The game has nothing to save, and what it wrote to standard error is
+// already out, unbuffered.
+std::atomic<bool> loop_running{false};
+
 void OnQuitSignal(int) {
+    if (!loop_running.load()) _exit(0);
     const int saved_errno = errno;
     quit_requested.store(true);
     const char byte = 1;
@@ -69,6 +76,8 @@ void DeliverQuitSignals() {
         if (QWidget* box = QApplication::activeModalWidget()) box->close();
     });
 }
+
+void QuitSignalsToLoop() { loop_running.store(true); }
 
 bool QuitRequested() { return quit_requested.load(); }
 

@@ -2,7 +2,9 @@
 
 `Game` is a context manager that always ends the process it started; `game_session` gives a
 game on an X server of its own. Every wait polls for a condition up to a generous deadline,
-so a busy machine makes a test slower, never wrong.
+so a busy machine makes a test slower, never wrong. What the game shows is compared once it
+has settled (`Game.settled`), never as soon as it matches: a picture that the game only passes
+through on its way to another must not pass, and a wrong one fails in seconds.
 """
 import contextlib
 import subprocess
@@ -10,6 +12,7 @@ import tempfile
 import time
 
 import layout
+from idle import wait_idle
 from layout import MENU_BAR
 from xsession import DEADLINE, XSession, looks_of, read_board
 
@@ -48,9 +51,10 @@ class Game:
         """The tail of standard error, for a failure's message."""
         return self.output()[-3000:]
 
-    def show(self):
-        """Waits for the game's window to be visible; under a window manager, gives it the
-        keyboard (a bare X server has no activation, and its focus follows the pointer)."""
+    def show(self, seconds=DEADLINE):
+        """Waits up to seconds for the game's window to be visible; under a window manager,
+        gives it the keyboard (a bare X server has no activation, and its focus follows the
+        pointer)."""
         def window_or_exit():
             if self.process.poll() is not None:
                 raise AssertionError("the game ended with %s before its window showed; "
@@ -58,7 +62,7 @@ class Game:
             return self.x.find_window()
 
         try:
-            self.window = self.x.wait_for(window_or_exit, what="the game's window")
+            self.window = self.x.wait_for(window_or_exit, seconds, "the game's window")
         except TimeoutError as error:
             raise AssertionError("%s; stderr: %s" % (error, self.errors())) from None
         if self.x.wm is not None:
@@ -73,6 +77,19 @@ class Game:
                                  % (seconds, self.errors())) from None
 
     # What the window shows.
+    def settled(self, look):
+        """What look gives once the game has taken every message and stopped presenting, and
+        two such looks in a row agree: what the window goes on showing until the next input.
+        Look is any reading of what the game shows (its board, a pixel, what a reader hears)."""
+        seen = []
+
+        def steady():
+            wait_idle(self.x, self.pid)
+            seen.append(look())
+            return len(seen) >= 2 and seen[-1] == seen[-2]
+        self.x.wait_for(steady, what="what the game shows to settle")
+        return seen[-1]
+
     def origin(self):
         left, top, _, _ = self.x.geometry(self.window)
         return left, top
@@ -196,11 +213,8 @@ def game_session(binary, cwd, window_manager=False, env=None, looks=None):
 class GameAssertions:
     """Assertions over what a running game shows, for unittest cases that have self.game."""
 
-    def assertBoard(self, expected, game=None, seconds=DEADLINE):
-        """The board shows the expected angles, [column][row], within the deadline."""
+    def assertBoard(self, expected, game=None):
+        """Once the game has settled, the board shows the expected angles, [column][row]."""
         game = game or self.game
-        try:
-            game.x.wait_for(lambda: game.board() == expected, seconds, "the expected board")
-        except TimeoutError:
-            self.assertEqual(game.board(), expected)
+        self.assertEqual(game.settled(game.board), expected)
 

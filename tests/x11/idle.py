@@ -6,8 +6,14 @@ def main_thread_waits(pid, looks):
     found it asleep in its wait (its kernel wait channel a poll, or where the kernel does
     not name it, asleep without using any processor time since the look before)."""
     task = "/proc/%d/task/%d/" % (pid, pid)
-    with open(task + "stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
+    try:
+        with open(task + "stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+    except FileNotFoundError:
+        fields = ["X"]
+    if fields[0] in ("Z", "X"):
+        # An ended game waits for nothing; it is not left to the deadline to say so.
+        raise AssertionError("the game (pid %d) has ended" % pid)
     state, ticks = fields[0], int(fields[11]) + int(fields[12])
     try:
         with open(task + "wchan") as wchan:

@@ -29,6 +29,14 @@ class WestonSession:
 
     def __init__(self, width=1024, height=768, settings=WESTON_INI):
         self.x = XSession()
+        self.runtime = self.log = self.compositor = None
+        try:
+            self.start(width, height, settings)
+        except BaseException:
+            self.close()  # the X server and whatever else came up go again
+            raise
+
+    def start(self, width, height, settings):
         self.runtime = tempfile.mkdtemp(prefix="tumblet-weston-")
         os.chmod(self.runtime, 0o700)
         config = os.path.join(self.runtime, "weston.ini")
@@ -47,14 +55,15 @@ class WestonSession:
             # The leaks of Mesa's EGL, unloaded before the report, are known by their whole
             # stacks only: the quick unwinder stops in the unloaded library.
             self.env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
-        try:
-            self.x.wait_for(lambda: os.path.exists(os.path.join(self.runtime, SOCKET)) and
-                            self.x.run(["xdotool", "search", "--onlyvisible", "--class",
-                                        "Weston"], check=False).returncode == 0,
-                            what="weston's output window")
-        except Exception:
-            self.close()
-            raise
+
+        def output_shows():
+            if self.compositor.poll() is not None:
+                raise RuntimeError("weston ended with %s before its output showed"
+                                   % self.compositor.returncode)
+            return os.path.exists(os.path.join(self.runtime, SOCKET)) and \
+                self.x.run(["xdotool", "search", "--onlyvisible", "--class", "Weston"],
+                           check=False).returncode == 0
+        self.x.wait_for(output_shows, what="weston's output window")
 
     def __enter__(self):
         return self
@@ -77,16 +86,18 @@ class WestonSession:
         return self.x.screen()
 
     def close(self):
-        if self.compositor.poll() is None:
+        if self.compositor is not None and self.compositor.poll() is None:
             self.compositor.terminate()
             try:
                 self.compositor.wait(5)
             except subprocess.TimeoutExpired:
                 self.compositor.kill()
                 self.compositor.wait()
-        self.log.close()
+        if self.log is not None:
+            self.log.close()
         self.x.close()
-        shutil.rmtree(self.runtime, ignore_errors=True)
+        if self.runtime is not None:
+            shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 def find_board(looks, picture):

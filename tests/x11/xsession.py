@@ -103,23 +103,40 @@ class XSession:
     """An Xvfb of its own, optionally with a window manager, and tools that act on it."""
 
     def __init__(self, window_manager=False, screen="1024x768x24"):
+        self.server = self.wm = None
+        try:
+            self.start(window_manager, screen)
+        except BaseException:
+            self.close()  # whatever came up goes again, however the start failed
+            raise
+
+    def start(self, window_manager, screen):
         read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-noreset",
-             "-nolisten", "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        os.close(write_end)
+        try:
+            self.server = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-noreset",
+                 "-nolisten", "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)
+        finally:
+            os.close(write_end)
         with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
+            number = pipe.readline().strip()  # empty once the server has ended without one
+        if not number:
+            raise RuntimeError("Xvfb ended with %s before it named its display"
+                               % self.server.wait(DEADLINE))
         self.env = dict(os.environ, DISPLAY=":" + number)
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
-        self.wm = None
         if window_manager:
             self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
-            self.wait_for(lambda: self.run(["wmctrl", "-m"], check=False).returncode == 0,
-                          what="the window manager")
+
+            def answers():
+                if self.wm.poll() is not None:
+                    raise RuntimeError("the window manager ended with %s before it came up"
+                                       % self.wm.returncode)
+                return self.run(["wmctrl", "-m"], check=False).returncode == 0
+            self.wait_for(answers, what="the window manager")
 
     def __enter__(self):
         return self
@@ -132,8 +149,8 @@ class XSession:
         return subprocess.run(args, env=self.env, capture_output=True, check=check,
                               timeout=DEADLINE)
 
-    def wait_for(self, condition, seconds=DEADLINE, what="the condition"):
-        """Polls condition until it gives a true value, which it returns."""
+    def wait_for(self, condition, seconds=DEADLINE, what="the condition", poll=0.05):
+        """Polls condition every poll seconds until it gives a true value, which it returns."""
         deadline = time.monotonic() + seconds
         while True:
             value = condition()
@@ -141,7 +158,7 @@ class XSession:
                 return value
             if time.monotonic() > deadline:
                 raise TimeoutError("waited %s s for %s" % (seconds, what))
-            time.sleep(0.05)
+            time.sleep(poll)
 
     def wait_steady(self, look, what, times=2):
         """Polls look until it gives one value, not None, that many times in a row; returns it.
@@ -183,12 +200,13 @@ class XSession:
 
     def close(self):
         for process in (self.wm, self.server):
-            if process is not None:
+            if process is not None and process.poll() is None:
                 process.terminate()
                 try:
                     process.wait(5)
                 except subprocess.TimeoutExpired:
                     process.kill()
+                    process.wait()
 
 
 def read_board(looks, picture, top=MENU_BAR):
