@@ -1,6 +1,7 @@
 // The words a screen reader hears for the board's cells.
 #include "display/cell_words.h"
 
+#include "display/overlays.h"
 #include "platform/screen.h"
 
 namespace display {
@@ -19,6 +20,27 @@ const char* Direction(int angle) {
 std::string CellName(int column, int row, int angle) {
     return "Row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
            ": arrow " + Direction(angle) + (angle == SolvedAngle ? ", green" : ", red");
+}
+
+std::string TurnWords(const CellGrid& before, const CellGrid& after, int move_count, bool won) {
+    std::string cells;
+    int turned = 0;
+    for (int row = 0; row < BoardSide; ++row) {
+        for (int column = 0; column < BoardSide; ++column) {
+            if (before[column][row] == after[column][row]) continue;
+            cells += (turned == 0 ? ": " : "; ") + CellName(column, row, after[column][row]);
+            ++turned;
+        }
+    }
+    std::string words = "Move " + std::to_string(move_count) + ", ";
+    if (turned == 0) {
+        words += "no cell turned";
+    } else {
+        words += std::to_string(turned) + (turned == 1 ? " cell" : " cells") + " turned" + cells;
+    }
+    words += ".";
+    if (won) words += " " + WinWords();
+    return words;
 }
 
 void DescribeBoard(const CellGrid& board) {

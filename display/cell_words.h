@@ -11,6 +11,10 @@ namespace display {
 // direction is one of up, right, down, left, and the colour that of the cell's images.
 std::string CellName(int column, int row, int angle);
 
+// What a turn did, for a reader: the move's number, how many cells turned and each of them
+// (found by comparing the board before and after, row by row) with its new arrow, and the win.
+std::string TurnWords(const CellGrid& before, const CellGrid& after, int move_count, bool won);
+
 // Names the 36 played cells where they lie on the screen, row by row, and drops any overlay
 // text: called whenever the board is drawn afresh, over whatever lay on it.
 void DescribeBoard(const CellGrid& board);

@@ -51,6 +51,16 @@ void ShowAboutBox() {
     platform::SetScreenOverlayText(words);
 }
 
+std::string AboutWords() {
+    std::string words;
+    for (const Line& line : AboutLines) {
+        words += (words.empty() ? "About: " : ", ") + Trimmed(line.text);
+    }
+    return words;
+}
+
+std::string WinWords() { return Trimmed(WinText); }
+
 void ShowWinMessage() {
     platform::BeginScreenDrawing();
     platform::SetTextPosition(45, 85);

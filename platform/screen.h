@@ -41,6 +41,12 @@ void EndScreenDrawing();
 // Names the area of width x height at (x, y) so that a reader finds it there; naming the same
 // area again renames it.
 void NameScreenArea(int x, int y, int width, int height, const std::string& name);
+// Marks the area as the keyboard's place on the screen. While the screen has the keyboard focus
+// the area is framed over the shown picture (never in the back buffer, whose pixels stay the
+// game's alone), and the named area there is the one a reader finds focused.
+void ShowScreenCursor(int x, int y, int width, int height);
+// Tells a reader, once, what the latest action on the screen did.
+void AnnounceOnScreen(const std::string& text);
 // The text of what is drawn over the named areas (a box, a message); empty once nothing is.
 void SetScreenOverlayText(const std::string& text);
 

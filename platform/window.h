@@ -22,6 +22,24 @@ inline constexpr int LeftButtonUp = 514;
 inline constexpr int LeftButtonDoubleClick = 515;
 inline constexpr int GadgetEvent = 13100;
 inline constexpr int MenuEvent = 13101;
+// The drawing screen is one more tab stop, after the side panel's controls. While it has the
+// keyboard focus its own keys come as ScreenKeyEvent, EventItemId giving which (below), in
+// place of the key press's plain message.
+inline constexpr int ScreenKeyEvent = 13102;
+// A press on a named area of the drawing screen that came through a screen reader's action,
+// not from the pointer: EventPointX and EventPointY give the area's centre on the screen.
+inline constexpr int ScreenPressEvent = 13103;
+
+// The keys of ScreenKeyEvent.
+enum ScreenKey : int {
+    CursorUpKey = 1,
+    CursorDownKey,
+    CursorLeftKey,
+    CursorRightKey,
+    CursorHomeKey,  // to the start of the row
+    CursorEndKey,   // to the end of the row
+    PressKey,       // Space or Return: press where the cursor is
+};
 
 // Window style bits for OpenMainWindow.
 enum WindowStyle : std::uint32_t {
@@ -52,6 +70,9 @@ int MenuBarHeight();
 int WaitEvent();
 // Id of the item or control behind the latest MenuEvent or GadgetEvent.
 int EventItemId();
+// The drawing-screen point of the latest ScreenPressEvent.
+int EventPointX();
+int EventPointY();
 // Pointer position relative to the inner area below the menu bar, -1 outside it. CursorX
 // samples the pointer; CursorY gives the y of that same sample.
 int CursorX();

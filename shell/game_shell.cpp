@@ -4,6 +4,7 @@
 #include "display/board_geometry.h"
 #include "display/cell_drawing.h"
 #include "display/cell_images.h"
+#include "display/cell_words.h"
 #include "display/overlays.h"
 #include "game/game_state.h"
 #include "game/ids.h"
@@ -11,6 +12,7 @@
 #include "game/play_turn.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "shell/board_cursor.h"
 #include "shell/window_layout.h"
 
 namespace shell {
@@ -19,6 +21,13 @@ namespace {
 using display::BoardWidth;
 using display::CellSize;
 using display::ScreenHeight;
+
+// Where the keyboard plays: the first cell until the player moves it, then kept for the run.
+CellCursor Cursor;
+
+void ShowCursor() {
+    platform::ShowScreenCursor(CellSize * Cursor.column, CellSize * Cursor.row, CellSize, CellSize);
+}
 
 [[noreturn]] void FailStartUp(const char* text) {
     platform::ShowMessageBox("Error", text);
@@ -49,6 +58,8 @@ void StartUp() {
     display::LoadBoardImages();
     game::NewGame();
     game::Level = 1;
+    Cursor = {};
+    ShowCursor();
 }
 
 void OnGadget(int id) {
@@ -70,18 +81,53 @@ void OnMenu(int id) {
     } else if (id == game::AboutItem) {
         display::ShowAboutBox();
         game::AboutShown = 1;
+        platform::AnnounceOnScreen(display::AboutWords());
     }
 }
 
-// The press is placed where the cursor was when the pass began, not where the button went down.
-void OnLeftButtonDown(int sampled_x, int sampled_y) {
+// A turn, and for a reader what it did.
+void PlayCell(int column, int row) {
+    const display::CellGrid before = game::Board;
+    game::PlayTurn(column, row);
+    platform::AnnounceOnScreen(
+        display::TurnWords(before, game::Board, game::MoveCount, game::GameWon == 1));
+}
+
+// A press at a point of the inner area, from the pointer or for a cell the player chose
+// without it: every way of pressing keeps the same rules.
+void PressAt(int x, int y) {
     if (game::AboutShown == 1) {
         display::RedrawBoard(game::Board);
         game::AboutShown = 0;
         platform::PresentScreen();
-    } else if (sampled_x >= 0 && sampled_x <= BoardWidth - 1 && game::GameWon == 0) {
-        game::PlayTurn(sampled_x / CellSize, sampled_y / CellSize);
+        platform::AnnounceOnScreen(display::AboutClosedWords);
+    } else if (x >= 0 && x <= BoardWidth - 1 && game::GameWon == 0) {
+        PlayCell(x / CellSize, y / CellSize);
     }
+}
+
+// The centre of a cell, where a press from the keyboard or a reader lands.
+void PressCell(CellCursor cell) {
+    PressAt(CellSize * cell.column + CellSize / 2, CellSize * cell.row + CellSize / 2);
+}
+
+void OnScreenKey(int key) {
+    if (key == platform::PressKey) {
+        PressCell(Cursor);
+        return;
+    }
+    const CellCursor moved = MoveCursor(Cursor, key);
+    if (moved == Cursor) return;
+    Cursor = moved;
+    ShowCursor();
+}
+
+// A reader's press on a cell also makes it the keyboard's cell, so the player goes on from it.
+void OnScreenPress(int x, int y) {
+    if (x < 0 || x >= BoardWidth || y < 0 || y >= BoardWidth) return;
+    Cursor = {x / CellSize, y / CellSize};
+    ShowCursor();
+    PressCell(Cursor);
 }
 
 }  // namespace
@@ -97,7 +143,15 @@ void RunOnePass() {
             OnMenu(platform::EventItemId());
             break;
         case platform::LeftButtonDown:
-            OnLeftButtonDown(sampled_x, sampled_y);
+            // The press is placed where the cursor was when the pass began, not where the
+            // button went down.
+            PressAt(sampled_x, sampled_y);
+            break;
+        case platform::ScreenKeyEvent:
+            OnScreenKey(platform::EventItemId());
+            break;
+        case platform::ScreenPressEvent:
+            OnScreenPress(platform::EventPointX(), platform::EventPointY());
             break;
         case platform::NoEvent:
             platform::PresentScreen();

@@ -125,6 +125,7 @@ class QtPlatform : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Surface(), DeadlineMs));
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Surface(), DeadlineMs));
+        focus_at_start_ = QApplication::focusWidget();
         window->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return QApplication::focusWidget() == window; }, DeadlineMs));
@@ -145,6 +146,7 @@ class QtPlatform : public ::testing::Test {
     QImage initial_buffer_;
     bool hidden_until_wait_ = false;
     QImage shown_picture_;
+    QWidget* focus_at_start_ = nullptr;
 };
 
 TEST_F(QtPlatform, TheWindowShowsOnlyOnceFinishedWithStartUpsPictureInIt) {
@@ -364,7 +366,8 @@ std::vector<std::pair<int, int>> PendingWithIds() {
     while (!platform::qt::State().pump.Empty()) {
         const int code = platform::WaitEvent();
         if (code == platform::MouseMoveMessage) continue;
-        const bool has_id = code == platform::MenuEvent || code == platform::GadgetEvent;
+        const bool has_id = code == platform::MenuEvent || code == platform::GadgetEvent ||
+                            code == platform::ScreenKeyEvent;
         found.emplace_back(code, has_id ? platform::EventItemId() : 0);
     }
     return found;
@@ -446,16 +449,31 @@ TEST_F(QtPlatform, ALevelButtonReportsEveryClickAfterThePressReachesTheLoop) {
     }
 }
 
-TEST_F(QtPlatform, OnlyTheLevelButtonsAreTabStops) {
+TEST_F(QtPlatform, TheLevelButtonsAndThenTheBoardAreTheTabStops) {
     for (const auto& [id, control] : platform::qt::State().controls) {
         const bool button = id >= 35 && id <= 42;
         EXPECT_EQ((control->focusPolicy() & Qt::TabFocus) != 0, button) << id;
     }
+    EXPECT_EQ(focus_at_start_, LevelButton(1));
+    QWidget* screen = platform::qt::ScreenWidgetForTest();
     LevelButton(1)->setFocus();
     for (int level = 2; level <= 8; ++level) {
         QTest::keyClick(Surface(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), LevelButton(level));
     }
+    // The board comes after Level 8, and the round goes on to Level 1; backwards the same.
+    QTest::keyClick(Surface(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), screen);
+    QTest::keyClick(Surface(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), LevelButton(1));
+    QTest::keyClick(Surface(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), screen);
+    QTest::keyClick(Surface(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), LevelButton(8));
+    // A press on the board leaves the focus where it was.
+    ClickInner(40, 40);
+    EXPECT_EQ(QApplication::focusWidget(), LevelButton(8));
+    PendingMessages();
     QTest::keyClick(Surface(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), LevelButton(7));
     QTest::keyClick(Surface(), Qt::Key_Space);  // the keyboard's activation
@@ -466,6 +484,72 @@ TEST_F(QtPlatform, OnlyTheLevelButtonsAreTabStops) {
     EXPECT_TRUE(LevelButton(7)->isChecked());
 }
 
+// The board's keys while it has the focus, their plain messages while it has not.
+TEST_F(QtPlatform, TheFocusedBoardTurnsItsKeysIntoScreenKeys) {
+    using Pairs = std::vector<std::pair<int, int>>;
+    constexpr int Up = platform::KeyUpMessage, Key = platform::ScreenKeyEvent;
+    platform::qt::ScreenWidgetForTest()->setFocus(Qt::TabFocusReason);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Pairs messages;
+    };
+    const Case cases[] = {
+        {Qt::Key_Up, {}, {{Key, platform::CursorUpKey}, {Up, 0}}},
+        {Qt::Key_Down, {}, {{Key, platform::CursorDownKey}, {Up, 0}}},
+        {Qt::Key_Left, {}, {{Key, platform::CursorLeftKey}, {Up, 0}}},
+        {Qt::Key_Right, Qt::KeypadModifier, {{Key, platform::CursorRightKey}, {Up, 0}}},
+        {Qt::Key_Home, {}, {{Key, platform::CursorHomeKey}, {Up, 0}}},
+        {Qt::Key_End, {}, {{Key, platform::CursorEndKey}, {Up, 0}}},
+        {Qt::Key_Space, {}, {{Key, platform::PressKey}, {Up, 0}}},
+        {Qt::Key_Return, {}, {{Key, platform::PressKey}, {Up, 0}}},
+        {Qt::Key_Enter, Qt::KeypadModifier, {{Key, platform::PressKey}, {Up, 0}}},
+        {Qt::Key_A, {}, {{platform::KeyDownMessage, 0}, {Up, 0}}},
+        {Qt::Key_Space,
+         Qt::ShiftModifier,
+         {{platform::KeyDownMessage, 0}, {platform::KeyDownMessage, 0}, {Up, 0}, {Up, 0}}},
+    };
+    for (const Case& c : cases) {
+        QTest::keyClick(Surface(), c.key, c.modifiers);
+        EXPECT_EQ(PendingWithIds(), c.messages) << c.key;
+    }
+    LevelButton(3)->setFocus();
+    QTest::keyClick(Surface(), Qt::Key_Left);
+    EXPECT_EQ(PendingMessages().front(), platform::KeyDownMessage);
+}
+
+// The frame is drawn over the picture while the board has the focus, never into the back buffer.
+TEST_F(QtPlatform, TheCursorIsFramedOverThePictureOnlyWhileTheBoardHasTheFocus) {
+    QWidget* screen = platform::qt::ScreenWidgetForTest();
+    display::CellGrid board{};
+    board[3][2] = 180;  // green
+    display::RedrawBoard(board);
+    platform::PresentScreen();
+    const QImage buffer = BackBufferImage().copy();
+    const auto shown = [&] {
+        return screen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const QPoint cell : {QPoint(1, 1), QPoint(3, 2)}) {  // a red cell, a green one
+        platform::ShowScreenCursor(32 * cell.x(), 32 * cell.y(), 32, 32);
+        LevelButton(1)->setFocus();
+        EXPECT_EQ(shown(), PresentedImage().copy(0, 0, 192, 212)) << "no frame without the focus";
+        screen->setFocus(Qt::TabFocusReason);
+        const QImage framed = shown();
+        const int x = 32 * cell.x(), y = 32 * cell.y();
+        for (const int i : {0, 31}) {
+            EXPECT_EQ(framed.pixel(x + i, y + 10), QColor(Qt::black).rgb());
+            EXPECT_EQ(framed.pixel(x + 10, y + i), QColor(Qt::black).rgb());
+        }
+        EXPECT_EQ(framed.pixel(x + 1, y + 10), QColor(Qt::white).rgb());
+        EXPECT_EQ(framed.pixel(x + 2, y + 10), QColor(Qt::white).rgb());
+        EXPECT_EQ(framed.pixel(x + 3, y + 10), QColor(Qt::black).rgb());
+        EXPECT_EQ(framed.pixel(x + 16, y + 16), PresentedImage().pixel(x + 16, y + 16));
+        EXPECT_EQ(framed.pixel(x + 40, y + 10), PresentedImage().pixel(x + 40, y + 10));
+    }
+    EXPECT_EQ(BackBufferImage(), buffer);
+    platform::PresentScreen();
+    EXPECT_EQ(PresentedImage(), buffer) << "what is presented is the back buffer alone";
+}
 TEST_F(QtPlatform, TheMenuBarIsTwentyPixelsAndLeavesTheSixRowsInView) {
     const auto& state = platform::qt::State();
     EXPECT_EQ(state.menu_bar->geometry(), QRect(0, 0, 292, 20));
@@ -630,6 +714,49 @@ TEST_F(QtPlatform, TheBoardOffersItsCellsWhereTheyLieAndTheOverlayAsDescription)
     EXPECT_EQ(face->text(QAccessible::Description), "Tumblet\nVersion 0.6a\nNorvik");
     display::RedrawBoard(board);
     EXPECT_EQ(face->text(QAccessible::Description), plain);
+}
+
+TEST_F(QtPlatform, TheBoardIsATableOfCellsThatAReaderCanFocusTellAndPress) {
+    QWidget* screen = platform::qt::ScreenWidgetForTest();
+    display::RedrawBoard(display::CellGrid{});
+    QAccessibleInterface* face = Face(screen);
+    QAccessibleTableInterface* table = face->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 6);
+    EXPECT_EQ(table->columnCount(), 6);
+    EXPECT_EQ(table->cellAt(4, 2), face->child(4 * 6 + 2));
+    EXPECT_EQ(table->cellAt(6, 0), nullptr);
+    QAccessibleInterface* cell = face->child(4 * 6 + 2);
+    ASSERT_NE(cell->tableCellInterface(), nullptr);
+    EXPECT_EQ(cell->tableCellInterface()->rowIndex(), 4);
+    EXPECT_EQ(cell->tableCellInterface()->columnIndex(), 2);
+
+    // Pressed by a reader, a cell reports a press at its centre.
+    ASSERT_NE(cell->actionInterface(), nullptr);
+    EXPECT_EQ(cell->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::pressAction()});
+    cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(PendingMessages(), std::vector<int>{platform::ScreenPressEvent});
+    EXPECT_EQ(platform::EventPointX(), 64 + 16);
+    EXPECT_EQ(platform::EventPointY(), 128 + 16);
+
+    // The cursor's cell is the focused one while the board has the focus, and carries the
+    // words told while it is.
+    platform::ShowScreenCursor(64, 128, 32, 32);
+    EXPECT_FALSE(cell->state().focused);
+    platform::AnnounceOnScreen("not for anyone");
+    EXPECT_EQ(cell->text(QAccessible::Description), "");
+    screen->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(cell->state().focused);
+    EXPECT_EQ(face->focusChild(), cell);
+    platform::AnnounceOnScreen("Move 1, no cell turned.");
+    EXPECT_EQ(cell->text(QAccessible::Description), "Move 1, no cell turned.");
+    platform::ShowScreenCursor(96, 128, 32, 32);
+    EXPECT_FALSE(cell->state().focused);
+    EXPECT_EQ(cell->text(QAccessible::Description), "") << "the words leave with the cursor";
+    EXPECT_EQ(face->focusChild(), face->child(4 * 6 + 3));
+    LevelButton(1)->setFocus();
+    EXPECT_EQ(face->focusChild(), nullptr);
 }
 
 }  // namespace

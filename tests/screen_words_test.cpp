@@ -48,6 +48,22 @@ TEST_F(ScreenWords, ACellIsNamedByRowColumnDirectionAndColour) {
     }
 }
 
+TEST_F(ScreenWords, ATurnIsToldByItsMoveTheCellsItTurnedRowByRowAndTheWin) {
+    display::CellGrid before{};
+    before[4][1] = 90;
+    display::CellGrid after = before;
+    EXPECT_EQ(display::TurnWords(before, after, 7, false), "Move 7, no cell turned.");
+    after[4][1] = 180;
+    after[0][3] = 270;
+    after[6][0] = 90;  // not played: never told
+    EXPECT_EQ(display::TurnWords(before, after, 12, false),
+              "Move 12, 2 cells turned: Row 2, column 5: arrow down, green; "
+              "Row 4, column 1: arrow left, red.");
+    after[0][3] = 0;
+    EXPECT_EQ(display::TurnWords(before, after, 13, true),
+              "Move 13, 1 cell turned: Row 2, column 5: arrow down, green. You have won!");
+}
+
 TEST_F(ScreenWords, ARedrawNamesThe36CellsWhereTheyLieRowByRowAndDropsTheOverlay) {
     display::ShowAboutBox();
     display::CellGrid board{};

@@ -72,10 +72,18 @@ int WaitEvent() {
     if (S().events.empty()) throw fake::ScriptRanOut{};
     const fake::ScriptedEvent event = S().events.front();
     S().events.pop_front();
-    if (event.code == GadgetEvent || event.code == MenuEvent) S().item_id = event.item_id;
+    if (event.code == GadgetEvent || event.code == MenuEvent || event.code == ScreenKeyEvent) {
+        S().item_id = event.item_id;
+    }
+    if (event.code == ScreenPressEvent) {
+        S().point_x = event.point_x;
+        S().point_y = event.point_y;
+    }
     return event.code;
 }
 int EventItemId() { return S().item_id; }
+int EventPointX() { return S().point_x; }
+int EventPointY() { return S().point_y; }
 int CursorX() { return S().events.empty() ? -1 : S().events.front().cursor_x; }
 int CursorY() { return S().events.empty() ? -1 : S().events.front().cursor_y; }
 
@@ -159,5 +167,9 @@ void NameScreenArea(int x, int y, int width, int height, const std::string& name
     }
 }
 void SetScreenOverlayText(const std::string& text) { S().overlay_text = text; }
+void ShowScreenCursor(int x, int y, int width, int height) {
+    S().screen_cursor = {x, y, width, height, {}};
+}
+void AnnounceOnScreen(const std::string& text) { S().announced.push_back(text); }
 
 }  // namespace platform

@@ -16,6 +16,8 @@ struct ScriptedEvent {
     int item_id = 0;
     int cursor_x = -1;
     int cursor_y = -1;
+    int point_x = 0;  // for a ScreenPressEvent: the drawing-screen point pressed
+    int point_y = 0;
 };
 
 // Thrown by EndProgram in place of ending the process.
@@ -50,6 +52,9 @@ struct FakeState {
     // drawing: each named area by its (x, y, width, height), in the order first named.
     std::vector<NamedArea> screen_areas;
     std::string overlay_text;
+    NamedArea screen_cursor;             // the area last marked as the keyboard's place
+    std::vector<std::string> announced;  // every AnnounceOnScreen, in order
+    int point_x = 0, point_y = 0;
 };
 
 FakeState& State();

@@ -25,6 +25,10 @@ void UseTextLabelAccessible(QLabel* label);
 // The drawing screen offers the areas named on it as children, and any overlay text.
 void UseScreenAccessible(QWidget* screen);
 
+// Tells readers that the keyboard's cell on the screen is the focused one now: as the screen
+// takes the focus and whenever the cursor moves while it has it.
+void AnnounceScreenFocus();
+
 // Tells readers that the label's text changed from before to what it shows now.
 void AnnounceLabelText(QLabel* label, const QString& before);
 

@@ -1,7 +1,9 @@
 // Turns the window system's messages for the main window into game messages, in order.
+#include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -159,6 +161,16 @@ bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Enter:
             seen_pointer_ = static_cast<const QEnterEvent&>(*event).position().toPoint();
             AnnouncePointer(*seen_pointer_);
+            Push(PlainCode(*event));
+            return false;
+        case QEvent::KeyPress:
+            // While the drawing screen has the focus its own keys are messages of their own.
+            if (QApplication::focusWidget() == state.screen && state.screen != nullptr) {
+                if (const int key = ScreenKeyFor(static_cast<const QKeyEvent&>(*event))) {
+                    Push(ScreenKeyEvent, key);
+                    return false;
+                }
+            }
             Push(PlainCode(*event));
             return false;
         case QEvent::Leave:

@@ -41,23 +41,37 @@ class ScreenWidget : public QWidget {
   public:
     ScreenWidget(QWidget* parent, const QImage* picture);
 
+    // Where the keyboard's cursor lies; framed over the picture while the screen has the focus.
+    void SetCursorArea(const QRect& area);
+    const QRect& CursorArea() const { return cursor_; }
+
   protected:
     void paintEvent(class QPaintEvent* event) override;
+    void keyPressEvent(class QKeyEvent* event) override;
+    void focusInEvent(class QFocusEvent* event) override;
+    void focusOutEvent(class QFocusEvent* event) override;
 
   private:
     const QImage* picture_;
+    QRect cursor_;
 };
+
+// The screen's own key for a key press while it has the focus, 0 for any other key.
+int ScreenKeyFor(const class QKeyEvent& event);
 
 struct Message {
     int code = 0;
     int item_id = 0;
+    QPoint point;  // of a ScreenPressEvent
 };
 
 // Turns the window system's messages for the main window into game messages, in order.
 class MessagePump : public QObject {
   public:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void Push(int code, int item_id = 0) { queue_.push_back({code, item_id}); }
+    void Push(int code, int item_id = 0, QPoint point = {}) {
+        queue_.push_back({code, item_id, point});
+    }
     bool Empty() const { return queue_.empty(); }
     Message Take();
     // Where the pointer is now in window coordinates, none where that is unknown.
@@ -102,6 +116,7 @@ struct PlatformState {
     SpriteTable sprites;
     MessagePump pump;
     int item_id = 0;
+    QPoint event_point;
     // The pass's one sample of the pointer in inner-area coordinates, none outside the area:
     // CursorX takes it, CursorY reads the same one.
     bool cursor_sampled = false;

@@ -1,11 +1,14 @@
 // How screen readers see the drawing screen: each area the game named on it as a cell a
-// reader finds where it lies, and the text of whatever is drawn over them.
+// reader finds where it lies, in a table of the areas' rows and columns; the keyboard's cell as
+// the focused one; a press action on every cell; and the text of whatever is drawn over them.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/qt/accessibles.h"
@@ -16,8 +19,16 @@ namespace platform {
 namespace qt {
 namespace {
 
-// One named area: a leaf with no object of its own, placed on the screen widget.
-class AreaAccessible : public QAccessibleInterface {
+bool HasKeyboardCursor(const QWidget* screen, const QRect& area) {
+    const auto* widget = static_cast<const ScreenWidget*>(screen);
+    return widget != nullptr && widget->hasFocus() && widget->CursorArea() == area;
+}
+
+// One named area: a leaf with no object of its own, placed on the screen widget. A reader can
+// press it as the pointer would, and finds it focused while the keyboard's cursor is on it.
+class AreaAccessible : public QAccessibleInterface,
+                       public QAccessibleActionInterface,
+                       public QAccessibleTableCellInterface {
   public:
     AreaAccessible(QWidget* screen, const QRect& area, const QString& name)
         : screen_(screen), area_(area), name_(name) {}
@@ -27,6 +38,12 @@ class AreaAccessible : public QAccessibleInterface {
     bool Rename(const QString& name) {
         if (name == name_) return false;
         name_ = name;
+        return true;
+    }
+    // True when the description changed.
+    bool Describe(const QString& description) {
+        if (description == description_) return false;
+        description_ = description;
         return true;
     }
 
@@ -43,7 +60,9 @@ class AreaAccessible : public QAccessibleInterface {
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text which) const override {
-        return which == QAccessible::Name ? name_ : QString();
+        if (which == QAccessible::Name) return name_;
+        if (which == QAccessible::Description) return description_;
+        return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
@@ -54,19 +73,51 @@ class AreaAccessible : public QAccessibleInterface {
     QAccessible::State state() const override {
         QAccessible::State state;
         state.invisible = !screen_ || !screen_->isVisible();
+        state.focusable = true;
+        state.focused = HasKeyboardCursor(screen_.data(), area_);
         return state;
     }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface) {
+            return static_cast<QAccessibleActionInterface*>(this);
+        }
+        if (type == QAccessible::TableCellInterface) {
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        }
+        return nullptr;
+    }
+
+    // Pressed by a reader, the area is played as a press at its centre would play it.
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && screen_) {
+            State().pump.Push(ScreenPressEvent, 0,
+                              area_.topLeft() + QPoint(area_.width() / 2, area_.height() / 2));
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // Its place in the table of the screen's areas.
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override;
+    int rowIndex() const override;
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
 
   private:
     QPointer<QWidget> screen_;
     QRect area_;
     QString name_;
+    QString description_;
 };
 
 // The areas live in Qt's cache of interfaces, which owns them; they go with the screen.
 using AreaIds = std::vector<QAccessible::Id>;
 
-class ScreenAccessible : public QAccessibleWidget {
+class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
     ScreenAccessible(QWidget* screen, std::shared_ptr<AreaIds> ids)
         : QAccessibleWidget(screen, QAccessible::Client), ids_(std::move(ids)) {}
@@ -95,6 +146,89 @@ class ScreenAccessible : public QAccessibleWidget {
         Notify(this, QAccessible::DescriptionChanged);
     }
 
+    // The area under the keyboard's cursor, if one is named there.
+    AreaAccessible* CursorArea() const {
+        const QRect& cursor = static_cast<ScreenWidget*>(widget())->CursorArea();
+        for (int i = 0; i < childCount(); ++i) {
+            auto* area = static_cast<AreaAccessible*>(child(i));
+            if (area != nullptr && area->Area() == cursor) return area;
+        }
+        return nullptr;
+    }
+
+    // The cursor's area becomes the focused one; whatever an earlier area was told is dropped,
+    // so that it does not come back as that area's description when the cursor returns.
+    void FocusCursorArea() {
+        AreaAccessible* area = CursorArea();
+        if (area == nullptr) return;
+        if (told_ != nullptr && told_ != area) told_->Describe({});
+        told_ = nullptr;
+        Notify(area, QAccessible::Focus);
+    }
+
+    // Readers present a description change of the focused object; while the screen has the
+    // focus that is the cursor's area; without the focus there is nobody the words are for.
+    void Tell(const QString& words) {
+        AreaAccessible* area = widget()->hasFocus() ? CursorArea() : nullptr;
+        if (area == nullptr) return;
+        if (told_ != nullptr && told_ != area) told_->Describe({});
+        told_ = area;
+        area->Describe(words);
+        Notify(area, QAccessible::DescriptionChanged);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessibleInterface* focusChild() const override {
+        return widget()->hasFocus() ? CursorArea() : nullptr;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = true;
+        return state;
+    }
+
+    // The table: the areas' distinct tops are its rows and their distinct lefts its columns.
+    int RowOf(const QRect& area) const { return IndexIn(Tops(), area.top()); }
+    int ColumnOf(const QRect& area) const { return IndexIn(Lefts(), area.left()); }
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        const std::vector<int> tops = Tops(), lefts = Lefts();
+        if (row < 0 || column < 0 || row >= static_cast<int>(tops.size()) ||
+            column >= static_cast<int>(lefts.size())) {
+            return nullptr;
+        }
+        for (int i = 0; i < childCount(); ++i) {
+            auto* area = static_cast<AreaAccessible*>(child(i));
+            if (area != nullptr && area->Area().top() == tops[static_cast<std::size_t>(row)] &&
+                area->Area().left() == lefts[static_cast<std::size_t>(column)]) {
+                return area;
+            }
+        }
+        return nullptr;
+    }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return static_cast<int>(Lefts().size()); }
+    int rowCount() const override { return static_cast<int>(Tops().size()); }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
     // While something is drawn over the areas, its text is what the screen describes.
     QString text(QAccessible::Text which) const override {
         if (which == QAccessible::Description && !overlay_.isEmpty()) return overlay_;
@@ -120,6 +254,27 @@ class ScreenAccessible : public QAccessibleWidget {
     }
 
   private:
+    template <typename Edge>
+    std::vector<int> Edges(Edge edge) const {
+        std::set<int> found;
+        for (int i = 0; i < childCount(); ++i) {
+            if (auto* area = static_cast<AreaAccessible*>(child(i)))
+                found.insert(edge(area->Area()));
+        }
+        return {found.begin(), found.end()};
+    }
+    std::vector<int> Tops() const {
+        return Edges([](const QRect& r) { return r.top(); });
+    }
+    std::vector<int> Lefts() const {
+        return Edges([](const QRect& r) { return r.left(); });
+    }
+    static int IndexIn(const std::vector<int>& edges, int edge) {
+        const auto found = std::lower_bound(edges.begin(), edges.end(), edge);
+        return found != edges.end() && *found == edge ? static_cast<int>(found - edges.begin())
+                                                      : -1;
+    }
+
     // Nothing is sent while no reader listens, so play costs nothing more then.
     static void Notify(QAccessibleInterface* about, QAccessible::Event what) {
         if (!QAccessible::isActive()) return;
@@ -130,6 +285,7 @@ class ScreenAccessible : public QAccessibleWidget {
     std::shared_ptr<AreaIds> ids_;
     std::size_t next_ = 0;
     QString overlay_;
+    AreaAccessible* told_ = nullptr;  // the area that carries the latest words told
 };
 
 ScreenAccessible* Screen() {
@@ -138,7 +294,21 @@ ScreenAccessible* Screen() {
     return dynamic_cast<ScreenAccessible*>(QAccessible::queryAccessibleInterface(screen));
 }
 
+int AreaAccessible::columnIndex() const {
+    auto* screen = static_cast<ScreenAccessible*>(parent());
+    return screen != nullptr ? screen->ColumnOf(area_) : -1;
+}
+
+int AreaAccessible::rowIndex() const {
+    auto* screen = static_cast<ScreenAccessible*>(parent());
+    return screen != nullptr ? screen->RowOf(area_) : -1;
+}
+
 }  // namespace
+
+void AnnounceScreenFocus() {
+    if (ScreenAccessible* screen = Screen()) screen->FocusCursorArea();
+}
 
 void UseScreenAccessible(QWidget* screen) {
     auto ids = std::make_shared<AreaIds>();
@@ -156,6 +326,10 @@ void NameScreenArea(int x, int y, int width, int height, const std::string& name
     if (qt::ScreenAccessible* screen = qt::Screen()) {
         screen->NameArea(QRect(x, y, width, height), QString::fromStdString(name));
     }
+}
+
+void AnnounceOnScreen(const std::string& text) {
+    if (qt::ScreenAccessible* screen = qt::Screen()) screen->Tell(QString::fromStdString(text));
 }
 
 void SetScreenOverlayText(const std::string& text) {

@@ -1,5 +1,7 @@
 // The drawing screen on Qt: a QImage back buffer, sprites and rotors, and paced presenting.
+#include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
@@ -35,6 +37,18 @@ void WaitForPresentSlot() {
     while (Clock::now() <= due) {
     }
     state.last_present = Clock::now();
+}
+
+// The focus frame: black, white, black rings from the area's edge inwards, which show on the
+// red cells and the green ones alike.
+constexpr int FrameRing = 1;
+constexpr int BrightRing = 2;
+
+void FillRing(QPainter& painter, const QRect& outer, int width, const QColor& colour) {
+    painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), width), colour);
+    painter.fillRect(QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width), colour);
+    painter.fillRect(QRect(outer.left(), outer.top(), width, outer.height()), colour);
+    painter.fillRect(QRect(outer.right() - width + 1, outer.top(), width, outer.height()), colour);
 }
 
 }  // namespace
@@ -101,16 +115,89 @@ void PresentScreen() {
     qt::EndIfDisplayLost();
 }
 
+void ShowScreenCursor(int x, int y, int width, int height) {
+    if (qt::ScreenWidget* screen = State().screen) screen->SetCursorArea({x, y, width, height});
+}
+
 namespace qt {
 
 ScreenWidget::ScreenWidget(QWidget* parent, const QImage* picture)
     : QWidget(parent), picture_(picture) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The keyboard reaches the board by Tab alone: a press of the pointer leaves the focus
+    // where it was, so Space on a focused level button still means a new game.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void ScreenWidget::SetCursorArea(const QRect& area) {
+    if (area == cursor_) return;
+    const QRect before = cursor_;
+    cursor_ = area;
+    if (!hasFocus()) return;
+    update(before.united(cursor_));
+    AnnounceScreenFocus();
 }
 
 void ScreenWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawImage(event->rect(), *picture_, event->rect());
+    if (!hasFocus() || cursor_.isEmpty()) return;
+    FillRing(painter, cursor_, FrameRing, Qt::black);
+    const QRect bright = cursor_.adjusted(FrameRing, FrameRing, -FrameRing, -FrameRing);
+    FillRing(painter, bright, BrightRing, Qt::white);
+    FillRing(painter, bright.adjusted(BrightRing, BrightRing, -BrightRing, -BrightRing), FrameRing,
+             Qt::black);
+}
+
+void ScreenWidget::keyPressEvent(QKeyEvent* event) {
+    // The message pump has made the key the game's message already.
+    if (ScreenKeyFor(*event) != 0) {
+        event->accept();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void ScreenWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update(cursor_);
+    // Qt tells readers of the screen's own focus after this returns; the cell's comes later,
+    // so that the cell is what they find focused last.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus()) AnnounceScreenFocus();
+        },
+        Qt::QueuedConnection);
+}
+
+void ScreenWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update(cursor_);
+}
+
+int ScreenKeyFor(const QKeyEvent& event) {
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return 0;
+    switch (event.key()) {
+        case Qt::Key_Up:
+            return CursorUpKey;
+        case Qt::Key_Down:
+            return CursorDownKey;
+        case Qt::Key_Left:
+            return CursorLeftKey;
+        case Qt::Key_Right:
+            return CursorRightKey;
+        case Qt::Key_Home:
+            return CursorHomeKey;
+        case Qt::Key_End:
+            return CursorEndKey;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return PressKey;
+        default:
+            return 0;
+    }
 }
 
 PixelView BackBufferView() {

@@ -1,4 +1,4 @@
-// What the Qt layer settles before the toolkit starts: safe descriptors, the platform, the scale.
+// What the Qt layer settles before the toolkit starts: descriptors, services, platform, scale.
 #pragma once
 
 #include <optional>
@@ -8,6 +8,13 @@ namespace platform::qt {
 // Opens every closed standard descriptor on /dev/null, so that no connection can take one of
 // their numbers, and lets writes to a pipe without a reader fail instead of killing the game.
 void GuardStandardStreams();
+
+// Asks the session bus, and the accessibility service on it, for an answer; the question goes
+// out now, and FinishServiceProbe reads the answers, waiting for them up to a short deadline.
+// Where they do not come in time, the toolkit is given a bus address that fails at once, so
+// that nothing of it waits on the silent bus: the game then runs without one.
+void StartServiceProbe();
+void FinishServiceProbe();
 
 // What the probe of the chosen display learnt; zero where it is not known.
 struct DisplayFacts {

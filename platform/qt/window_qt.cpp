@@ -75,10 +75,12 @@ void InitPlatform() {
     if (State().app) return;
     qt::GuardStandardStreams();
     qt::CatchQuitSignals();
+    qt::StartServiceProbe();  // answered while the display is probed
     UseNoInputMethod();
     // Qt aborts when its platform cannot start, so without a usable one the game reports its
     // start-up failure and ends with exit code 0 instead.
     const auto display = qt::ChoosePlatform();
+    qt::FinishServiceProbe();
     if (!display) return;
     qt::BoundScaleFactors(*display);
     // The menu bar stays in the window: a desktop's global menu would leave its rows empty.
@@ -156,11 +158,17 @@ int WaitEvent() {
     qt::QuitSignalsToLoop();
     while (state.pump.Empty()) state.app->processEvents(QEventLoop::WaitForMoreEvents);
     const qt::Message message = state.pump.Take();
-    if (message.code == GadgetEvent || message.code == MenuEvent) state.item_id = message.item_id;
+    if (message.code == GadgetEvent || message.code == MenuEvent ||
+        message.code == ScreenKeyEvent) {
+        state.item_id = message.item_id;
+    }
+    if (message.code == ScreenPressEvent) state.event_point = message.point;
     return message.code;
 }
 
 int EventItemId() { return State().item_id; }
+int EventPointX() { return State().event_point.x(); }
+int EventPointY() { return State().event_point.y(); }
 
 namespace {
 
@@ -276,6 +284,26 @@ void PlaceCentred() {
     state.window->windowHandle()->setPosition(origin + QPoint(frame.left(), frame.top()));
 }
 
+namespace {
+
+// The drawing screen, made before the controls, comes first in the window's tab order, and the
+// chain goes round: from the last control Tab reaches the screen, and from the screen the first
+// control. So the screen is the tab stop after the controls, and only where the focus starts
+// needs saying: on the first control, not on the screen that Qt would pick by itself.
+void FocusFirstControl() {
+    const auto& state = State();
+    if (state.screen == nullptr) return;
+    for (QWidget* next = state.screen->nextInFocusChain(); next != state.screen;
+         next = next->nextInFocusChain()) {
+        if (next != state.window && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 void ShowFinishedWindow() {
     auto& state = State();
     if (!state.show_pending || state.window == nullptr) return;
@@ -288,6 +316,7 @@ void ShowFinishedWindow() {
     }
     PlaceCentred();
     SetStartPicture(state.window);
+    FocusFirstControl();
     state.window->show();
     // Loading the icon loads every image-format plugin Qt has, to ask each about the file; the
     // server maps the window with its picture meanwhile, and the icon follows a moment later.

@@ -51,9 +51,10 @@ class Game:
         """The tail of standard error, for a failure's message."""
         return self.output()[-3000:]
 
-    def show(self):
-        """Waits for the game's window to be visible; under a window manager, gives it the
-        keyboard (a bare X server has no activation, and its focus follows the pointer)."""
+    def show(self, seconds=DEADLINE):
+        """Waits up to seconds for the game's window to be visible; under a window manager,
+        gives it the keyboard (a bare X server has no activation, and its focus follows the
+        pointer)."""
         def window_or_exit():
             if self.process.poll() is not None:
                 raise AssertionError("the game ended with %s before its window showed; "
@@ -61,7 +62,7 @@ class Game:
             return self.x.find_window()
 
         try:
-            self.window = self.x.wait_for(window_or_exit, what="the game's window")
+            self.window = self.x.wait_for(window_or_exit, seconds, "the game's window")
         except TimeoutError as error:
             raise AssertionError("%s; stderr: %s" % (error, self.errors())) from None
         if self.x.wm is not None:
