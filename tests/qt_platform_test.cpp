@@ -234,16 +234,22 @@ TEST_F(QtPlatform, OnlyAPresentShowsTheBackBufferAndTheWindowShowsItUnscaled) {
     EXPECT_EQ(shown.pixel(Inner(191, 150)), BackBufferImage().pixel(191, 150));
 }
 
-TEST_F(QtPlatform, PresentsAreNeverCloserThanASixtyFirstOfASecond) {
-    // The limit is on the pacing waits: each ends more than 1/61 s after the one before.
+TEST_F(QtPlatform, PresentsComeSixtyOneTimesASecondNeitherMoreNorFewer) {
+    // The limit is on the pacing waits: each ends more than 1/61 s after the one before. A
+    // wait that wakes late only makes its gap longer, so on a busy machine as well the
+    // shortest gap of a run of presents stays under 1/60 s, as a turn's frames follow each
+    // other; a pace of 60 a second would make every gap longer than that.
     platform::PresentScreen();
     auto previous = platform::qt::State().last_present;
-    for (int i = 0; i < 5; ++i) {
+    auto shortest = std::chrono::steady_clock::duration::max();
+    for (int i = 0; i < 20; ++i) {
         platform::PresentScreen();
         const auto ended = platform::qt::State().last_present;
         EXPECT_GT(ended - previous, std::chrono::nanoseconds(1'000'000'000 / 61));
+        shortest = std::min(shortest, ended - previous);
         previous = ended;
     }
+    EXPECT_LT(shortest, std::chrono::nanoseconds(1'000'000'000 / 60));
 }
 
 TEST_F(QtPlatform, OwnRepaintsAreNoMessages) {
