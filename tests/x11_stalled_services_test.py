@@ -31,8 +31,8 @@ class SilentSocket:
     folder of its own, or under an abstract name. One that does not accept has its backlog
     full, so that a further connection waits in connect itself."""
 
-    def __init__(self, abstract=False, accepting=True):
-        self.folder = tempfile.mkdtemp(prefix="tumblet-silent-")
+    def __init__(self, abstract=False, accepting=True, prefix="tumblet-silent-"):
+        self.folder = tempfile.mkdtemp(prefix=prefix)
         self.path = os.path.join(self.folder, "bus")
         self.name = "tumblet-silent-%d-%d" % (os.getpid(), id(self))
         address = "\0" + self.name if abstract else self.path
@@ -151,8 +151,8 @@ class StalledServices(GameAssertions, unittest.TestCase):
         self.addCleanup(bus.close)
         return bus
 
-    def silent(self, abstract=False, accepting=True):
-        silent = SilentSocket(abstract, accepting)
+    def silent(self, **kwargs):
+        silent = SilentSocket(**kwargs)
         self.addCleanup(silent.close)
         return silent
 
@@ -161,7 +161,7 @@ class StalledServices(GameAssertions, unittest.TestCase):
         base = {k: v for k, v in self.x.env.items()
                 if k not in ("SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS")}
         manager = self.silent()
-        by_path = self.silent()
+        by_path = self.silent(prefix="tumblet silent, ")  # escaped in the address
         by_name = self.silent(abstract=True)
         in_runtime = self.silent()
         full = self.silent(accepting=False)
@@ -171,8 +171,9 @@ class StalledServices(GameAssertions, unittest.TestCase):
             ("session manager",
              dict(base, SESSION_MANAGER="local/%s:%s" % (socket.gethostname(), manager.path)),
              None),
-            ("bus at a path", dict(base, DBUS_SESSION_BUS_ADDRESS="unix:path=" + by_path.path),
-             by_path),
+            ("bus at a path",
+             dict(base, DBUS_SESSION_BUS_ADDRESS="unix:path=" +
+                  by_path.path.replace(" ", "%20").replace(",", "%2c")), by_path),
             ("bus under an abstract name, after one that refuses",
              dict(base, DBUS_SESSION_BUS_ADDRESS="unix:abstract=tumblet-nobody-%d;"
                   "unix:abstract=%s,guid=0123456789abcdef0123456789abcdef"
@@ -183,6 +184,10 @@ class StalledServices(GameAssertions, unittest.TestCase):
              dict(base, DBUS_SESSION_BUS_ADDRESS="unix:path=" + full.path), None),
             ("stuck accessibility service", dict(base, DBUS_SESSION_BUS_ADDRESS=stuck.address),
              None),
+            # GTK, which Qt starts for its theme, asks the service too, while Qt starts.
+            ("stuck accessibility service, GTK theme",
+             dict(base, DBUS_SESSION_BUS_ADDRESS=stuck.address, XDG_CURRENT_DESKTOP="GNOME",
+                  QT_QPA_PLATFORMTHEME="gtk3"), None),
         ]
 
     def test_the_window_shows_and_plays_whatever_the_services_do(self):
