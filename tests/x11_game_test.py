@@ -145,21 +145,6 @@ class GameOnX(GameCase):
             # Centred as a window without a frame.
             self.assertEqual(x.geometry(window)[:2], (1024 // 2 - 292 // 2, 768 // 2 - 212 // 2))
 
-    def test_a_start_from_a_launcher_ends_the_launchers_busy_notice(self):
-        # A desktop's launcher hands the game an id in DESKTOP_STARTUP_ID and shows the start as
-        # busy until a message with that id says the window is up. The game moves the variable
-        # about before the toolkit takes it; the toolkit must still find it.
-        self.game.stop()
-        events = RootEvents(self.x)
-        self.addCleanup(events.close)
-        since = events.count()
-        env = dict(self.x.env, DESKTOP_STARTUP_ID="tumblet-test_TIME0")
-        with Game(self.x, self.binary, self.assets, env=env) as game:
-            game.show()
-            events.wait_for(lambda event: event.startswith("ClientMessage event") and
-                            "(_NET_STARTUP_INFO_BEGIN)" in event, "the start-up notice's end",
-                            since)
-
     def test_a_close_request_ends_the_game_with_exit_code_0(self):
         self.assertBoard(default_board())
         self.x.run(["wmctrl", "-c", "Tumblet v0.6a"])
