@@ -48,6 +48,21 @@ class PlayOnX(GameCase):
         play(board, 1, 5, 5)
         self.assertBoard(board)
 
+    def test_a_chain_that_leaves_the_board_ends_there(self):
+        # Chains that run off the right edge, and off the bottom edge, again and again: cells
+        # past the board, were they turned, would in time lead a chain back onto it.
+        for name, index, level, clicks in (("right edge", 0, 2, [(5, 1), (5, 0), (5, 0)]),
+                                           ("bottom edge", 1, 4, [(1, 5)] * 3)):
+            with self.subTest(name):
+                self.game.open_menu(SETTINGS_MENU, board_keys(index))
+                self.game.choose_level(level)
+                board = as_angles(BOARDS[index])
+                self.assertBoard(board)
+                for n, (column, row) in enumerate(clicks):
+                    play(board, level, column, row)
+                    self.game.click_cell(column, row, SPOTS[n])
+                    self.assertBoard(board)
+
     def test_the_pixel_column_right_of_the_board_plays_nothing(self):
         before = self.game.settled(self.game.grab)
         self.game.click(192, 100)
