@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -561,6 +562,35 @@ TEST_F(QtPlatform, TheMenuBarIsTwentyPixelsAndLeavesTheSixRowsInView) {
         return list;
     }();
     EXPECT_EQ(titles, (QStringList{"File", "Settings", "Help"}));
+}
+
+TEST_F(QtPlatform, TheDesktopFontIsKeptWhereItFitsAndMadeSmallerWhereNot) {
+    auto& state = platform::qt::State();
+    for (const auto& [id, control] : state.controls) {
+        EXPECT_EQ(control->font(), QApplication::font(control)) << "control " << id;
+    }
+    // A desktop font too large for the 20-pixel bar and the 10-pixel level buttons: what a
+    // title or control made from now on meets.
+    const QFont desktop = QApplication::font();
+    QFont large = desktop;
+    large.setPixelSize(22);
+    QApplication::setFont(large);
+    platform::AddMenuTitle("Window");
+    platform::AddRadioButton(50, 222, 180, 40, 10, "9");
+    QApplication::setFont(desktop);
+    QMenuBar* bar = state.menu_bar;
+    for (QAction* title : bar->actions()) {
+        EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(title)))
+            << title->text().toStdString();
+    }
+    EXPECT_LT(QFontInfo(bar->font()).pixelSize(), 22);
+    EXPECT_EQ(bar->font().family(), large.family());
+    const QFont panel = state.controls.at(50)->font();
+    EXPECT_LT(QFontInfo(panel).pixelSize(), 22);
+    EXPECT_EQ(panel.family(), large.family());
+    for (const auto& [id, control] : state.controls) {
+        EXPECT_EQ(control->font(), panel) << "the panel shares one font: control " << id;
+    }
 }
 
 TEST_F(QtPlatform, TheBoardMarkIsACheckMarkThatOnlyTheGameMoves) {
