@@ -184,6 +184,10 @@ class StalledServices(GameAssertions, unittest.TestCase):
              dict(base, DBUS_SESSION_BUS_ADDRESS="unix:path=" + full.path), None),
             ("stuck accessibility service", dict(base, DBUS_SESSION_BUS_ADDRESS=stuck.address),
              None),
+            # GTK, which Qt starts for its theme, asks the service too, while Qt starts.
+            ("stuck accessibility service, GTK theme",
+             dict(base, DBUS_SESSION_BUS_ADDRESS=stuck.address, XDG_CURRENT_DESKTOP="GNOME",
+                  QT_QPA_PLATFORMTHEME="gtk3"), None),
         ]
 
     def test_the_window_shows_and_plays_whatever_the_services_do(self):
