@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Desktop services that accept a connection and never answer: a session manager, a session bus
-(named by its path, its abstract name, or found in the runtime folder), and an accessibility
-service on a working bus that is stuck. The game needs none of them: its window shows within a
-few seconds, a click plays by the rules, Control+Q ends it with exit code 0, and a quit signal
-sent while it waits on such a service ends it with exit code 0 too."""
+(named by its path or its abstract name, or found in the runtime folder), one that has stopped
+accepting, and a stuck accessibility service on a working bus. The game needs none of them: its
+window shows within a few seconds, a click plays by the rules, Control+Q ends it with exit code
+0, and a quit signal sent while it waits on such a service ends it with exit code 0 too."""
 import os
 import re
 import signal
@@ -28,18 +28,33 @@ DBUS_WAIT = 30  # seconds for a bus or service of the test's own to come up
 
 class SilentSocket:
     """A local socket that accepts every connection and never says a word; at a path in a
-    folder of its own, or under an abstract name."""
+    folder of its own, or under an abstract name. One that does not accept has its backlog
+    full, so that a further connection waits in connect itself."""
 
-    def __init__(self, abstract=False):
-        self.folder = tempfile.mkdtemp(prefix="tumblet-silent-")
+    def __init__(self, abstract=False, accepting=True, prefix="tumblet-silent-"):
+        self.folder = tempfile.mkdtemp(prefix=prefix)
         self.path = os.path.join(self.folder, "bus")
         self.name = "tumblet-silent-%d-%d" % (os.getpid(), id(self))
+        address = "\0" + self.name if abstract else self.path
         self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.listener.bind("\0" + self.name if abstract else self.path)
-        self.listener.listen(64)
+        self.listener.bind(address)
         self.accepted = []  # kept open, so that each caller waits for its answer
-        self.thread = threading.Thread(target=self.accept, daemon=True)
-        self.thread.start()
+        self.thread = None
+        if accepting:
+            self.listener.listen(64)
+            self.thread = threading.Thread(target=self.accept, daemon=True)
+            self.thread.start()
+            return
+        self.listener.listen(0)
+        while True:
+            waiting = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            waiting.setblocking(False)
+            try:
+                waiting.connect(address)
+            except BlockingIOError:
+                waiting.close()
+                break
+            self.accepted.append(waiting)
 
     def accept(self):
         while True:
@@ -51,7 +66,8 @@ class SilentSocket:
     def close(self):
         self.listener.shutdown(socket.SHUT_RDWR)
         self.listener.close()
-        self.thread.join(5)
+        if self.thread is not None:
+            self.thread.join(5)
         for connection in self.accepted:
             connection.close()
         if os.path.exists(self.path):
@@ -135,8 +151,8 @@ class StalledServices(GameAssertions, unittest.TestCase):
         self.addCleanup(bus.close)
         return bus
 
-    def silent(self, abstract=False):
-        silent = SilentSocket(abstract)
+    def silent(self, **kwargs):
+        silent = SilentSocket(**kwargs)
         self.addCleanup(silent.close)
         return silent
 
@@ -145,23 +161,27 @@ class StalledServices(GameAssertions, unittest.TestCase):
         base = {k: v for k, v in self.x.env.items()
                 if k not in ("SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS")}
         manager = self.silent()
-        by_path = self.silent()
+        by_path = self.silent(prefix="tumblet silent, ")  # escaped in the address
         by_name = self.silent(abstract=True)
         in_runtime = self.silent()
+        full = self.silent(accepting=False)
         os.chmod(in_runtime.folder, 0o700)
         stuck = self.bus("stuck")
         return [
             ("session manager",
              dict(base, SESSION_MANAGER="local/%s:%s" % (socket.gethostname(), manager.path)),
              None),
-            ("bus at a path", dict(base, DBUS_SESSION_BUS_ADDRESS="unix:path=" + by_path.path),
-             by_path),
+            ("bus at a path",
+             dict(base, DBUS_SESSION_BUS_ADDRESS="unix:path=" +
+                  by_path.path.replace(" ", "%20").replace(",", "%2c")), by_path),
             ("bus under an abstract name, after one that refuses",
              dict(base, DBUS_SESSION_BUS_ADDRESS="unix:abstract=tumblet-nobody-%d;"
                   "unix:abstract=%s,guid=0123456789abcdef0123456789abcdef"
                   % (os.getpid(), by_name.name)), by_name),
             ("the runtime folder's bus", dict(base, XDG_RUNTIME_DIR=in_runtime.folder),
              in_runtime),
+            ("bus that has stopped accepting",
+             dict(base, DBUS_SESSION_BUS_ADDRESS="unix:path=" + full.path), None),
             ("stuck accessibility service", dict(base, DBUS_SESSION_BUS_ADDRESS=stuck.address),
              None),
         ]

@@ -112,35 +112,41 @@ EntryKind ReadEntry(std::string_view entry, SocketAddress& out) {
     return EntryKind::NotForClients;
 }
 
-// A socket connected without waiting, or -1 where the address refuses as the bus library would
-// see it refuse. A daemon that stopped accepting leaves its backlog full, and a blocking
-// connect would wait there: that counts as connected, and the probe then finds no answer.
-int ConnectWithoutWaiting(const SocketAddress& address) {
+// Where a connection to the bus stands: connected (the socket) or not, and if not, whether a
+// blocking connect would wait there: a daemon that stopped accepting leaves its backlog full.
+struct BusConnection {
+    int fd = -1;
+    bool stalled = false;
+};
+
+// A connection made without waiting; neither connected nor stalled where the address refuses,
+// as the bus library would see it refuse and go on to the next.
+BusConnection ConnectWithoutWaiting(const SocketAddress& address) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0 ||
-        errno == EAGAIN || errno == EINPROGRESS) {
-        return fd;
+    if (fd < 0) return {};
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0) {
+        return {fd, false};
     }
+    const bool stalled = errno == EAGAIN;
     close(fd);
-    return -1;
+    return {-1, stalled};
 }
 
 // The bus the toolkit would connect to, connected: the entries of DBUS_SESSION_BUS_ADDRESS in
-// order, or without it the per-user bus in XDG_RUNTIME_DIR. -1 when there is none to check:
-// none connects (the toolkit then fails at once as well) or the first that might is of a kind
-// checked nowhere here.
-int ConnectToSessionBus() {
+// order, or without it the per-user bus in XDG_RUNTIME_DIR. Neither connected nor stalled when
+// there is none to check: none connects (the toolkit then fails at once as well) or the first
+// that might is of a kind checked nowhere here.
+BusConnection ConnectToSessionBus() {
     const char* given = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     std::string addresses;
     if (given != nullptr && *given != '\0') {
         addresses = given;
     } else {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        if (runtime == nullptr || *runtime == '\0') return -1;
+        if (runtime == nullptr || *runtime == '\0') return {};
         const std::string path = std::string(runtime) + "/bus";
         struct stat info {};
-        if (stat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return -1;
+        if (stat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return {};
         addresses = "unix:path=" + path;
     }
     std::string_view rest = addresses;
@@ -152,16 +158,19 @@ int ConnectToSessionBus() {
         SocketAddress address;
         switch (ReadEntry(entry, address)) {
             case EntryKind::Unknown:
-                if (!entry.empty()) return -1;
+                if (!entry.empty()) return {};
                 break;
             case EntryKind::NotForClients:
                 break;
             case EntryKind::Socket:
-                if (const int fd = ConnectWithoutWaiting(address); fd >= 0) return fd;
+                if (const BusConnection bus = ConnectWithoutWaiting(address);
+                    bus.fd >= 0 || bus.stalled) {
+                    return bus;
+                }
                 break;
         }
     }
-    return -1;
+    return {};
 }
 
 // Builds a little-endian message of the bus protocol.
@@ -354,32 +363,36 @@ Verdict Judge(std::string& received) {
     return Verdict::Waiting;
 }
 
-int probe_fd = -1;
+BusConnection probe;
 Clock::time_point probe_started;
+
+// Before the toolkit starts, while the program runs on one thread.
+void LeaveOutSessionBus() { setenv("DBUS_SESSION_BUS_ADDRESS", DeadBusAddress, 1); }
 
 }  // namespace
 
 void StartServiceProbe() {
     probe_started = Clock::now();
-    probe_fd = ConnectToSessionBus();
-    if (probe_fd < 0) return;
+    probe = ConnectToSessionBus();
+    if (probe.fd < 0) return;
     const std::string questions = Questions();
     // A few hundred bytes: a fresh socket's buffer takes them whole, or the bus is not
     // reading, and then no answer will come either.
-    if (send(probe_fd, questions.data(), questions.size(), MSG_NOSIGNAL) < 0 && errno != EAGAIN) {
-        close(probe_fd);
-        probe_fd = -1;
+    if (send(probe.fd, questions.data(), questions.size(), MSG_NOSIGNAL) < 0 && errno != EAGAIN) {
+        close(probe.fd);
+        probe.fd = -1;
     }
 }
 
 void FinishServiceProbe() {
-    if (probe_fd < 0) return;
+    if (probe.stalled) LeaveOutSessionBus();
+    if (probe.fd < 0) return;
     std::string received;
     Verdict verdict = Verdict::Waiting;
     while (verdict == Verdict::Waiting) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             probe_started + ProbeDeadline - Clock::now());
-        pollfd wait{probe_fd, POLLIN, 0};
+        pollfd wait{probe.fd, POLLIN, 0};
         const int ready = poll(&wait, 1, static_cast<int>(std::max<long>(0, left.count())));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) {
@@ -387,17 +400,16 @@ void FinishServiceProbe() {
             break;
         }
         char chunk[4096];
-        const ssize_t got = recv(probe_fd, chunk, sizeof chunk, 0);
+        const ssize_t got = recv(probe.fd, chunk, sizeof chunk, 0);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         // A bus that hangs up or fails is no wait for the toolkit either: it sees the same.
         if (got <= 0) break;
         received.append(chunk, static_cast<std::size_t>(got));
         verdict = Judge(received);
     }
-    close(probe_fd);
-    probe_fd = -1;
-    // Before the toolkit starts, while the program runs on one thread.
-    if (verdict == Verdict::Silent) setenv("DBUS_SESSION_BUS_ADDRESS", DeadBusAddress, 1);
+    close(probe.fd);
+    probe.fd = -1;
+    if (verdict == Verdict::Silent) LeaveOutSessionBus();
 }
 
 }  // namespace platform::qt
