@@ -22,6 +22,7 @@ from xsession import DEADLINE
 
 # What /usr/bin/orca does once it has read its options, without its check for other Orcas.
 ORCA_MAIN = """
+import sys
 from orca import debug
 debug.debugLevel = debug.LEVEL_INFO
 debug.eventDebugLevel = debug.LEVEL_INFO if len(sys.argv) > 3 else debug.LEVEL_OFF
@@ -78,14 +79,18 @@ class Orca:
         self.said_before = 0  # utterances heard before the latest mark
 
     def start(self):
+        events = ["events"] if os.environ.get("TUMBLET_ORCA_EVENTS") else []
+        self.errors = open(os.path.join(self.home, "orca-stderr.txt"), "w+")
         self.process = subprocess.Popen(
-            ["/usr/bin/python3", "-c", ORCA_MAIN, self.debug_path, self.prefs] + (["events"] if os.environ.get("TUMBLET_ORCA_EVENTS") else []), env=self.env,
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            ["/usr/bin/python3", "-c", ORCA_MAIN, self.debug_path, self.prefs] + events,
+            env=self.env, stdin=subprocess.DEVNULL, stdout=self.errors, stderr=self.errors,
             start_new_session=True)
         self.wait_said(lambda said: READY in said, "Orca to say it is on")
         return self
 
     def stop(self):
+        if self.process is not None:
+            self.errors.close()
         if self.process is not None and self.process.poll() is None:
             os.killpg(self.process.pid, signal.SIGTERM)
             try:
@@ -127,8 +132,10 @@ class Orca:
             if condition(said):
                 return said
             if self.process.poll() is not None:
-                raise AssertionError("Orca ended (%s) before %s; it said: %r"
-                                     % (self.process.returncode, what, self.since_mark()))
+                self.errors.seek(0)
+                raise AssertionError("Orca ended (%s) before %s; it said: %r; its output: %s"
+                                     % (self.process.returncode, what, self.since_mark(),
+                                        self.errors.read()[-2000:]))
             if time.monotonic() > deadline:
                 raise AssertionError("waited %s s for %s; Orca said since: %r"
                                      % (seconds, what, self.since_mark()))
