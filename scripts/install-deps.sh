@@ -9,6 +9,8 @@ if [[ "${1:-}" == "--test" ]]; then
     packages+=(googletest libgtest-dev libbenchmark-dev python3
                # the X and Wayland sessions the tests drive the game in
                xvfb xdotool imagemagick x11-utils openbox wmctrl weston qt6-wayland
+               # the GTK platform theme, which a GNOME or Xfce session has Qt load
+               qt6-gtk-platformtheme
                # the accessibility bus and the client library screen readers read it with
                dbus at-spi2-core python3-pyatspi
                # a real screen reader and the speech server it talks to (its test writes the

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -233,16 +234,22 @@ TEST_F(QtPlatform, OnlyAPresentShowsTheBackBufferAndTheWindowShowsItUnscaled) {
     EXPECT_EQ(shown.pixel(Inner(191, 150)), BackBufferImage().pixel(191, 150));
 }
 
-TEST_F(QtPlatform, PresentsAreNeverCloserThanASixtyFirstOfASecond) {
-    // The limit is on the pacing waits: each ends more than 1/61 s after the one before.
+TEST_F(QtPlatform, PresentsComeSixtyOneTimesASecondNeitherMoreNorFewer) {
+    // The limit is on the pacing waits: each ends more than 1/61 s after the one before. A
+    // wait that wakes late only makes its gap longer, so on a busy machine as well the
+    // shortest gap of a run of presents stays under 1/60 s, as a turn's frames follow each
+    // other; a pace of 60 a second would make every gap longer than that.
     platform::PresentScreen();
     auto previous = platform::qt::State().last_present;
-    for (int i = 0; i < 5; ++i) {
+    auto shortest = std::chrono::steady_clock::duration::max();
+    for (int i = 0; i < 20; ++i) {
         platform::PresentScreen();
         const auto ended = platform::qt::State().last_present;
         EXPECT_GT(ended - previous, std::chrono::nanoseconds(1'000'000'000 / 61));
+        shortest = std::min(shortest, ended - previous);
         previous = ended;
     }
+    EXPECT_LT(shortest, std::chrono::nanoseconds(1'000'000'000 / 60));
 }
 
 TEST_F(QtPlatform, OwnRepaintsAreNoMessages) {
@@ -555,6 +562,35 @@ TEST_F(QtPlatform, TheMenuBarIsTwentyPixelsAndLeavesTheSixRowsInView) {
         return list;
     }();
     EXPECT_EQ(titles, (QStringList{"File", "Settings", "Help"}));
+}
+
+TEST_F(QtPlatform, TheDesktopFontIsKeptWhereItFitsAndMadeSmallerWhereNot) {
+    auto& state = platform::qt::State();
+    for (const auto& [id, control] : state.controls) {
+        EXPECT_EQ(control->font(), QApplication::font(control)) << "control " << id;
+    }
+    // A desktop font too large for the 20-pixel bar and the 10-pixel level buttons: what a
+    // title or control made from now on meets.
+    const QFont desktop = QApplication::font();
+    QFont large = desktop;
+    large.setPixelSize(22);
+    QApplication::setFont(large);
+    platform::AddMenuTitle("Window");
+    platform::AddRadioButton(50, 222, 180, 40, 10, "9");
+    QApplication::setFont(desktop);
+    QMenuBar* bar = state.menu_bar;
+    for (QAction* title : bar->actions()) {
+        EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(title)))
+            << title->text().toStdString();
+    }
+    EXPECT_LT(QFontInfo(bar->font()).pixelSize(), 22);
+    EXPECT_EQ(bar->font().family(), large.family());
+    const QFont panel = state.controls.at(50)->font();
+    EXPECT_LT(QFontInfo(panel).pixelSize(), 22);
+    EXPECT_EQ(panel.family(), large.family());
+    for (const auto& [id, control] : state.controls) {
+        EXPECT_EQ(control->font(), panel) << "the panel shares one font: control " << id;
+    }
 }
 
 TEST_F(QtPlatform, TheBoardMarkIsACheckMarkThatOnlyTheGameMoves) {

@@ -55,6 +55,23 @@ TEST(Raster, QuarterTurnsAreExactAndClockwise) {
     }
 }
 
+TEST(Raster, OnlyPureBlackIsKeyedOutNotTheColoursNextToIt) {
+    // One step above black in each channel, beside pure black, in an image's top row.
+    Buffer image(32, 32, Black);
+    const std::uint32_t near_black[] = {0xFF000001, 0xFF000100, 0xFF010000};
+    for (int i = 0; i < 3; ++i) image.pixels[2 * i] = near_black[i];
+    for (int angle : {0, 180}) {
+        Buffer target(32, 32, Backdrop);
+        BlitRotatedKeyed(target.View(), image.Const(), 0, 0, angle);
+        for (int i = 0; i < 3; ++i) {
+            const int x = angle == 0 ? 2 * i : 31 - 2 * i, y = angle == 0 ? 0 : 31;
+            EXPECT_EQ(target.At(x, y), near_black[i])
+                << std::hex << near_black[i] << " at " << std::dec << angle;
+            EXPECT_EQ(target.At(angle == 0 ? x + 1 : x - 1, y), Backdrop) << "black between";
+        }
+    }
+}
+
 TEST(Raster, InBetweenAnglesReachIntoNeighboursAndClipAtTheEdges) {
     Buffer full(32, 32, 0xFFFFFFFF);
     Buffer target(96, 96, Backdrop);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_state.h"
+#include "game/ids.h"
 #include "shell/game_shell.h"
 #include "tests/test_support.h"
 
@@ -174,6 +175,35 @@ TEST_F(Shell, MenuAndPanelEventsDispatchByTheirIds) {
     EXPECT_EQ(tumblet_test::BoardPicture(), circle);
     EXPECT_EQ(game::Level, 5);
     EXPECT_EQ(game::LayoutId, 3);
+}
+
+TEST_F(Shell, NewAndABoardItemDealAfreshAtTheLevelChosenBefore) {
+    for (const int item : {game::NewItem, game::FirstLayoutItem + 3}) {
+        platform::fake::Reset();
+        game::ResetGameState();
+        State().events = {{platform::GadgetEvent, game::LevelOptionBase + 3},
+                          {platform::LeftButtonDown, 0, 40, 100},
+                          {platform::MenuEvent, item}};
+        for (int pass = 0; pass < 3; ++pass) shell::RunOnePass();
+        EXPECT_EQ(game::MoveCount, 0) << item;
+        EXPECT_EQ(game::Level, 3) << "only a level button sets the level; item " << item;
+    }
+}
+
+TEST_F(Shell, TheLevelButtonAlreadySelectedDealsAFreshGameAtThatLevel) {
+    const int level_3 = game::LevelOptionBase + 3;
+    State().events = {{platform::GadgetEvent, level_3},
+                      {platform::LeftButtonDown, 0, 40, 100},
+                      {platform::GadgetEvent, level_3}};
+    shell::RunOnePass();
+    const auto fresh = tumblet_test::BoardPicture();
+    shell::RunOnePass();
+    ASSERT_EQ(game::MoveCount, 1);
+    ASSERT_NE(tumblet_test::BoardPicture(), fresh);
+    shell::RunOnePass();
+    EXPECT_EQ(game::MoveCount, 0);
+    EXPECT_EQ(tumblet_test::BoardPicture(), fresh);
+    EXPECT_EQ(game::Level, 3);
 }
 
 TEST_F(Shell, TheAboutBoxSwallowsTheNextPressEvenAfterANewGame) {

@@ -6,8 +6,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
 from boards import BOARDS, as_angles  # noqa: E402
 from game_case import GameCase, main  # noqa: E402
-from layout import (ABOUT_KEYS, FILE_MENU, HELP_MENU, QUIT_KEYS, SETTINGS_MENU,  # noqa: E402
-                    board_keys)
+from layout import (ABOUT_KEYS, FILE_MENU, HELP_MENU, NEW_KEYS, QUIT_KEYS,  # noqa: E402
+                    SETTINGS_MENU, SPOTS, board_keys)
 from rules import default_board, play  # noqa: E402
 
 
@@ -32,6 +32,27 @@ class MenusOnX(GameCase):
         self.game.choose_level(4)
         self.assertBoard(default_board())
         self.assertEqual(self.game.settled(self.game.label), fresh, "the count reads 0 again")
+
+    def test_new_a_board_item_and_the_selected_level_deal_afresh_at_the_level(self):
+        # Level 3, so that a click from (1, 3) after each new game shows the level it plays at.
+        self.game.choose_level(3)
+        fresh_count = self.game.settled(self.game.label)
+        deals = [
+            ("Control+N", default_board(), lambda: self.game.key("ctrl+n")),
+            ("New", default_board(), lambda: self.game.open_menu(FILE_MENU, NEW_KEYS)),
+            ("a board item", as_angles(BOARDS[2]),
+             lambda: self.game.open_menu(SETTINGS_MENU, board_keys(2))),
+            ("the selected level's button", as_angles(BOARDS[2]),
+             lambda: self.game.choose_level(3)),
+        ]
+        for n, (name, board, deal) in enumerate(deals):
+            with self.subTest(name):
+                deal()
+                self.assertBoard(board)
+                self.assertEqual(self.game.settled(self.game.label), fresh_count)
+                play(board, 3, 1, 3)
+                self.game.click_cell(1, 3, SPOTS[n])
+                self.assertBoard(board)
 
     def test_the_about_box_comes_from_the_menu_and_goes_with_the_next_press(self):
         self.game.open_menu(HELP_MENU, ABOUT_KEYS)

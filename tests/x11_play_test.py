@@ -4,8 +4,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from boards import BOARDS, as_angles  # noqa: E402
 from game_case import GameCase, main  # noqa: E402
-from layout import SPOTS, cell_point  # noqa: E402
+from idle import wait_idle  # noqa: E402
+from layout import SETTINGS_MENU, SPOTS, board_keys, cell_point  # noqa: E402
 from rules import default_board, play  # noqa: E402
 
 
@@ -44,6 +46,54 @@ class PlayOnX(GameCase):
         # its turn shows, the second press has had its chance to play too.
         self.game.click_cell(5, 5)
         play(board, 1, 5, 5)
+        self.assertBoard(board)
+
+    def test_the_pixel_column_right_of_the_board_plays_nothing(self):
+        before = self.game.settled(self.game.grab)
+        self.game.click(192, 100)
+        self.assertTrue(self.game.settled(self.game.grab) == before,
+                        "the window, move count included, is as it was")
+        self.game.click(191, 100)  # column 5, row 3: the cell above turns
+        board = default_board()
+        play(board, 1, 5, 3)
+        self.assertBoard(board)
+
+    def test_after_a_win_a_click_on_the_board_plays_nothing(self):
+        self.game.open_menu(SETTINGS_MENU, board_keys(11))
+        board = as_angles(BOARDS[11])
+        self.assertBoard(board)
+        # Rows 0, 2 and 4 point down: two clicks on each turn the cell below it down too. Each
+        # cell's clicks are played before the pointer moves on, since a press is played where
+        # the pointer is as its pass begins.
+        for column in range(6):
+            for row in (0, 2, 4):
+                play(board, 1, column, row)
+                play(board, 1, column, row)
+                self.game.clicks([cell_point(column, row, SPOTS[0]),
+                                  cell_point(column, row, SPOTS[2])])
+                wait_idle(self.x, self.game.pid)
+        self.assertTrue(all(angle == 180 for column in board for angle in column))
+        won = self.game.settled(self.game.grab)
+        shown = [angle for column in self.game.board(won) for angle in column]
+        self.assertIn(None, shown, "the win message over the board")
+        self.assertEqual({angle for angle in shown if angle is not None}, {180})
+        self.game.click_cell(2, 3)
+        self.assertTrue(self.game.settled(self.game.grab) == won,
+                        "the window, win message and move count included, is as it was")
+
+    def test_a_press_plays_where_the_pointer_was_as_its_pass_began(self):
+        # The pointer rests on a cell and the game waits for the next message, its pass's
+        # sample taken. A press there, at once a move to another cell with the button held,
+        # and the release there: the press plays the cell where the pointer was as the pass
+        # began, not where it went while the press was on its way.
+        board = default_board()
+        pressed = self.game.screen_point(*cell_point(2, 3))
+        elsewhere = self.game.screen_point(*cell_point(4, 1))
+        self.x.run(["xdotool", "mousemove", *map(str, pressed)])
+        wait_idle(self.x, self.game.pid)
+        self.x.run(["xdotool", "mousedown", "1", "mousemove", *map(str, elsewhere), "mouseup",
+                    "1"])
+        play(board, 1, 2, 3)
         self.assertBoard(board)
 
 

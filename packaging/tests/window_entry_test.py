@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The installed game's window names the installed menu entry: its X class is the entry's
-StartupWMClass, its Wayland app id is the entry's id, and it carries every installed icon size."""
+StartupWMClass, its Wayland app id is the entry's id, and it carries every installed icon size;
+the entry asks for launch feedback, and the game ends it once its window maps."""
 import configparser
 import os
 import re
@@ -17,6 +18,7 @@ from weston_session import WestonSession  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 BUILD = sys.argv[1]
+STARTUP_INFO = sys.argv[2]  # prints the startup-notification messages on the root window
 APP = "org.norvik.Tumblet"
 PREFIX = "/usr"
 
@@ -82,6 +84,30 @@ class WindowAndEntry(unittest.TestCase):
                              self.installed_sizes)
             self.assertIn((16, 16), self.installed_sizes)
 
+    def test_a_launch_with_feedback_ends_it_once_the_window_maps(self):
+        self.assertEqual(self.entry["StartupNotify"], "true")
+        with XSession() as x:
+            # What a launcher does for such an entry: it sends "new:" itself, then hands the
+            # sequence's id to the game, which must send "remove:" with it once it shows.
+            launch_id = "tumblet-test-%d_TIME0" % os.getpid()
+            watch = subprocess.Popen([STARTUP_INFO], env=x.env, stdout=subprocess.PIPE, text=True)
+            try:
+                self.assertEqual(watch.stdout.readline(), "ready\n")
+                env = dict(x.env, DESKTOP_STARTUP_ID=launch_id)
+                with Game(x, None, "/", env=env, command=self.command) as game:
+                    game.show()
+                    lines, _ = watch.communicate(timeout=60)
+                    mapped = "mapped %#x" % int(game.window)
+            finally:
+                if watch.poll() is None:
+                    watch.kill()
+                    watch.wait()
+            self.assertEqual(watch.returncode, 0, "no remove message came: %s" % lines)
+            lines = lines.splitlines()
+            # The protocol's values may stand bare or in double quotes.
+            self.assertRegex(lines[-1], r'^remove: ID="?%s"?$' % re.escape(launch_id))
+            self.assertIn(mapped, lines[:-1], "the game's window maps before the feedback ends")
+
     def test_wayland_window_has_the_entry_id(self):
         session = self.enterContext(WestonSession())
         # The client library's protocol log shows what the game tells the compositor.
@@ -94,4 +120,4 @@ class WindowAndEntry(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)

@@ -1,5 +1,6 @@
 // Menus, keyboard shortcuts and side-panel controls on Qt Widgets.
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -33,6 +34,18 @@ QRadioButton::indicator { width: 10px; height: 10px; }
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
+// The panel shares one font, the desktop's own unless some control's text would not show
+// whole in its fixed box: then the largest size at which every control's text does.
+void FitPanelFont(QWidget* placed) {
+    auto& state = State();
+    const QFont current = state.panel_font.value_or(placed->font());
+    const QFont fitted = qt::FittedFont(
+        current, [placed](const QFont& font) { return qt::TextShowsWhole(placed, font); });
+    if (fitted == placed->font()) return;
+    state.panel_font = fitted;
+    for (const auto& [id, control] : state.controls) control->setFont(fitted);
+}
+
 // Places a control in inner-area coordinates, below whatever menu bar is attached.
 void Place(QWidget* control, int id, int x, int y, int width, int height) {
     auto& state = State();
@@ -40,6 +53,7 @@ void Place(QWidget* control, int id, int x, int y, int width, int height) {
     control->show();
     state.controls[id] = control;
     state.last_placed_control = control;
+    FitPanelFont(control);
 }
 
 // Frames and labels are scenery: clicks fall through to the window and focus passes them by.
@@ -83,7 +97,15 @@ int CreateMenuBar() {
 
 void AddMenuTitle(const std::string& text) {
     auto& state = State();
-    if (state.menu_bar != nullptr) state.current_menu = state.menu_bar->addMenu(Text(text));
+    if (state.menu_bar == nullptr) return;
+    state.current_menu = state.menu_bar->addMenu(Text(text));
+    // The bar keeps its fixed height, so a desktop font too tall or wide for it is made
+    // smaller rather than letting titles fold away behind the bar's extension button. The
+    // menus themselves open in the desktop's font: they have room to grow.
+    QMenuBar* bar = state.menu_bar;
+    const QFont desktop = QApplication::font(bar);
+    bar->setFont(qt::FittedFont(
+        desktop, [bar](const QFont& font) { return qt::MenuTitlesShow(bar, font); }));
 }
 
 void AddMenuItem(int id, const std::string& text) {

@@ -1,12 +1,14 @@
 // What the Qt implementations of the window and screen operations share.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QMargins>
 #include <QObject>
 #include <QWidget>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -109,6 +111,8 @@ struct PlatformState {
     // another is one group, and any other control placed in between starts the next.
     std::vector<std::vector<class QRadioButton*>> radio_groups;
     QWidget* last_placed_control = nullptr;
+    // The one font of the side panel's controls, once one of them needed a smaller one.
+    std::optional<QFont> panel_font;
     int inner_width = 0;
     int inner_height = 0;
     QImage back_buffer;
@@ -133,6 +137,15 @@ PlatformState& State();
 // Marks the menu items the game made, for their accessibility interface.
 inline constexpr char MenuItemProperty[] = "tumbletItemId";
 void InstallMenuItemAccessibility();
+
+// The font as it is when fits holds for it, else at the largest smaller pixel size for which
+// it holds.
+QFont FittedFont(const QFont& font, const std::function<bool(const QFont&)>& fits);
+// Whether the text of a panel control would show whole, unclipped, in that font.
+bool TextShowsWhole(QWidget* control, const QFont& font);
+// Whether every title of the menu bar shows on it in that font, none folded away; leaves the
+// font set on the bar.
+bool MenuTitlesShow(QMenuBar* bar, const QFont& font);
 
 // The back buffer as raw pixels for the sprite and rotor copies.
 PixelView BackBufferView();
