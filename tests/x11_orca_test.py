@@ -40,8 +40,9 @@ from xsession import DEADLINE, XSession  # noqa: E402
 DIRECTIONS = {0: "up", 90: "right", 180: "down", 270: "left"}
 LINES_HORIZONTAL_II = 11
 # From the menu bar that Alt opens: Settings, its Boards submenu, then down to the board.
-BOARD_KEYS = ["Right", "Down", "Right"] + ["Down"] * LINES_HORIZONTAL_II + ["Return"]
-ABOUT_KEYS = ["Right", "Right", "Down", "Return"]  # Help, About...
+BOARD_STEPS = [(["Right"], "Settings"), (["Down"], "Boards"), (["Right"], "Default"),
+               (["Down"] * LINES_HORIZONTAL_II, "Lines horizontal II")]
+ABOUT_STEPS = [(["Right", "Right"], "Help"), (["Down"], "About")]
 ARROWS = {(0, -1): "Up", (0, 1): "Down", (-1, 0): "Left", (1, 0): "Right"}
 
 
@@ -128,19 +129,20 @@ class ScreenReader(GameAssertions, unittest.TestCase):
         self.orca.start()
         game = self.start_game()
         self.orca.wait_said(lambda said: "Level 1" in said, "the level button that has the focus")
-        # The board through the menus, by keys.
-        game.key("alt")
-        game.key(*BOARD_KEYS)
+        # The board through the menus, by keys, each step heard before the next.
+        self.say_after(["alt"], "File", "the menu bar")
+        for keys, words in BOARD_STEPS:
+            self.say_after(keys, words, "the menu entry %r" % words)
+        game.key("Return")
         board = as_angles(BOARDS[LINES_HORIZONTAL_II])
         self.assertBoard(board)
         # The board is the tab stop before Level 1; its cursor starts on the first cell.
         self.say_after(["shift+Tab"], cell_name(board, 0, 0), "the first cell, focused")
         # The About box, opened from the menus and cleared by the next press, which plays nothing.
-        self.orca.mark()
-        game.key("alt")
-        game.key(*ABOUT_KEYS)
-        self.orca.wait_said(lambda said: "About: Tumblet, Version 0.6a, Norvik" in said,
-                            "the About box's words")
+        self.say_after(["alt"], "File", "the menu bar")
+        for keys, words in ABOUT_STEPS:
+            self.say_after(keys, words, "the menu entry %r" % words)
+        self.say_after(["Return"], "About: Tumblet, Version 0.6a, Norvik", "the About box's words")
         self.x.wait_for(game.about_shown, what="the About box")
         self.say_after(["space"], "About box closed", "the About box going")
         # Rows 0, 2 and 4 point down: two presses on each of their cells turn the cell below
