@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """On the desktop settings people run, larger fonts and dark themes among them, the window
 keeps its size, the board shows whole and plays where it is drawn, the menu bar keeps its three
-titles (none folded behind the bar's extension button), the side panel's texts show whole, and
-every text stays readable against what is behind it."""
+titles (none folded behind the bar's extension button), the side panel's texts and the About
+box's show whole, and every text stays readable against what is behind it."""
 import contextlib
 import os
 import sys
@@ -13,7 +13,8 @@ from collections import Counter
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
 from arguments import ASSETS, BINARY, main  # noqa: E402
 from game import Game, GameAssertions  # noqa: E402
-from layout import LABEL_BOX, LEVEL_Y, MENU_BAR, cell_point  # noqa: E402
+from layout import (ABOUT_FRAME_BOTTOM_RIGHT, ABOUT_FRAME_TOP_LEFT, ABOUT_KEYS, CELL,  # noqa: E402
+                    LABEL_BOX, LEVEL_Y, MENU_BAR, cell_point)
 from rules import default_board, play  # noqa: E402
 from xsession import XSession  # noqa: E402
 
@@ -87,15 +88,15 @@ def ink_height(ink):
     return max(rows) - min(rows) + 1 if rows else 0
 
 
-def column_runs(columns, least_gap):
-    """Runs of the sorted columns, split where at least least_gap columns lie between."""
-    runs = []
-    for x in columns:
-        if runs and x - runs[-1][1] <= least_gap:
-            runs[-1][1] = x
+def runs(values, join):
+    """Runs [first, last] of the sorted values; a value within join of a run's last joins it."""
+    found = []
+    for value in values:
+        if found and value - found[-1][1] <= join:
+            found[-1][1] = value
         else:
-            runs.append([x, x])
-    return runs
+            found.append([value, value])
+    return found
 
 
 class DesktopFonts(GameAssertions, unittest.TestCase):
@@ -115,10 +116,11 @@ class DesktopFonts(GameAssertions, unittest.TestCase):
 
     def check_menu_titles(self, game):
         """Three titles stand on the bar, each wide enough to be a word (a folded bar shows
-        only the narrow extension button), each readable, and each opens its menu."""
+        only the narrow extension button), each readable, and each opens its menu; gives
+        where they stand."""
         picture = game.settled(game.grab)
         bar = Area(picture, 0, 0, picture.width, MENU_BAR)
-        titles = column_runs(sorted({x for x, _ in bar.ink(TEXT_INK)}), least_gap=6)
+        titles = runs(sorted({x for x, _ in bar.ink(TEXT_INK)}), join=6)
         self.assertEqual(len(titles), 3, "ink on the menu bar, by columns: %s" % titles)
         widths = [right - left + 1 for left, right in titles]
         self.assertGreater(min(widths), max(widths) / 3, "title widths %s" % widths)
@@ -129,6 +131,24 @@ class DesktopFonts(GameAssertions, unittest.TestCase):
             game.x.wait_for(lambda: game.popups() == 1, what="the menu at %s to open" % left)
             game.key("Escape")
             game.x.wait_for(lambda: game.popups() == 0, what="the menu at %s to close" % left)
+        return [((left + right) // 2, MENU_BAR // 2) for left, right in titles]
+
+    def check_about_box(self, game, help_title):
+        """The About box's text stays on its white panel, in three lines with white between:
+        a character cell taller than the lines' spacing would cut into the line above, and a
+        line too wide would run over the board."""
+        before = game.settled(game.grab)
+        game.open_menu(help_title, ABOUT_KEYS)
+        game.x.wait_for(game.about_shown, what="the About box")
+        after = game.settled(game.grab)
+        (left, top), (right, bottom) = ABOUT_FRAME_TOP_LEFT, ABOUT_FRAME_BOTTOM_RIGHT
+        changed = [(x, y) for y in range(6 * CELL) for x in range(6 * CELL)
+                   if not (left <= x <= right and top <= y <= bottom)
+                   and before.pixel(x, MENU_BAR + y) != after.pixel(x, MENU_BAR + y)]
+        self.assertEqual(changed[:5], [], "the About box drew outside its frame")
+        panel = Area(after, left + 1, MENU_BAR + top + 1, right - left - 1, bottom - top - 1)
+        lines = runs(sorted({y for _, y in panel.ink(TEXT_INK)}), join=1)
+        self.assertEqual(len(lines), 3, "rows of text in the About box: %s" % lines)
 
     def check_frame_titles(self, picture):
         """Each frame's title shows, readable, and no shorter than a digit of the move count
@@ -176,7 +196,8 @@ class DesktopFonts(GameAssertions, unittest.TestCase):
                 picture = game.settled(game.grab)
                 self.check_frame_titles(picture)
                 self.check_captions(game, picture)
-                self.check_menu_titles(game)
+                titles = self.check_menu_titles(game)
+                self.check_about_box(game, titles[-1])
 
 
 if __name__ == "__main__":

@@ -5,10 +5,12 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
 from boards import BOARDS, as_angles  # noqa: E402
+from game import start_long_turn  # noqa: E402
 from game_case import GameCase, main  # noqa: E402
 from idle import wait_idle  # noqa: E402
-from layout import SETTINGS_MENU, SPOTS, board_keys, cell_point  # noqa: E402
+from layout import CELL, MENU_BAR, SETTINGS_MENU, SPOTS, board_keys, cell_point  # noqa: E402
 from rules import default_board, play  # noqa: E402
+from xsession import looks_of  # noqa: E402
 
 
 class PlayOnX(GameCase):
@@ -47,6 +49,47 @@ class PlayOnX(GameCase):
         self.game.click_cell(5, 5)
         play(board, 1, 5, 5)
         self.assertBoard(board)
+
+    def test_a_chain_that_leaves_the_board_ends_there(self):
+        # Chains that run off the right edge, and off the bottom edge, again and again: cells
+        # past the board, were they turned, would in time lead a chain back onto it.
+        for name, index, level, clicks in (("right edge", 0, 2, [(5, 1), (5, 0), (5, 0)]),
+                                           ("bottom edge", 1, 4, [(1, 5)] * 3)):
+            with self.subTest(name):
+                self.game.open_menu(SETTINGS_MENU, board_keys(index))
+                self.game.choose_level(level)
+                board = as_angles(BOARDS[index])
+                self.assertBoard(board)
+                for n, (column, row) in enumerate(clicks):
+                    play(board, level, column, row)
+                    self.game.click_cell(column, row, SPOTS[n])
+                    self.assertBoard(board)
+
+    def test_a_turn_is_drawn_in_frames_ten_degrees_apart(self):
+        # Pictures taken while a long chain turns: a cell caught between its resting looks is
+        # drawn at a frame of its quarter turn, 10 to 80 degrees on from where it rested.
+        looks = looks_of(self.assets)
+        chain = [(column, 4) for column in range(6)]  # level 8 from (0, 5) on a fresh board
+        final = default_board()
+        play(final, 8, 0, 5)
+        seen = []  # for each cell caught mid-turn, the angles that draw it so
+
+        def ended():
+            picture = self.game.grab()
+            for column, row in chain:
+                angles = looks.frame_angles(picture, CELL * column, MENU_BAR + CELL * row)
+                if angles and all(angle % 90 for angle in angles):
+                    seen.append(angles)
+            return self.game.board(picture) == final
+        for _ in range(5):  # as many turns as it takes to catch a few frames on a busy machine
+            start_long_turn(self.game)
+            self.x.wait_for(ended, what="the long turn's end")
+            if len(seen) >= 6:
+                break
+        self.assertGreaterEqual(len(seen), 6, "cells caught mid-turn")
+        frames = set(range(10, 90, 10))
+        self.assertEqual([angles for angles in seen if not frames & set(angles)], [],
+                         "cells drawn at angles that are no frame of a turn")
 
     def test_the_pixel_column_right_of_the_board_plays_nothing(self):
         before = self.game.settled(self.game.grab)

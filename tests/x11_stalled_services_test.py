@@ -16,12 +16,12 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
+from arguments import ASSETS, BINARY, main  # noqa: E402
 from game import Game, GameAssertions  # noqa: E402
 from layout import cell_point  # noqa: E402
 from rules import default_board, play  # noqa: E402
 from xsession import XSession  # noqa: E402
 
-BINARY, ASSETS = sys.argv[1], sys.argv[2]
 SHOWS_WITHIN = 10  # seconds: the window's bound whatever a service does
 DBUS_WAIT = 30  # seconds for a bus or service of the test's own to come up
 
@@ -184,6 +184,10 @@ class StalledServices(GameAssertions, unittest.TestCase):
              dict(base, DBUS_SESSION_BUS_ADDRESS="unix:path=" + full.path), None),
             ("stuck accessibility service", dict(base, DBUS_SESSION_BUS_ADDRESS=stuck.address),
              None),
+            # GTK, which Qt starts for its theme, asks the service too, while Qt starts.
+            ("stuck accessibility service, GTK theme",
+             dict(base, DBUS_SESSION_BUS_ADDRESS=stuck.address, XDG_CURRENT_DESKTOP="GNOME",
+                  QT_QPA_PLATFORMTHEME="gtk3"), None),
         ]
 
     def test_the_window_shows_and_plays_whatever_the_services_do(self):
@@ -226,4 +230,4 @@ class StalledServices(GameAssertions, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    main()

@@ -3,14 +3,17 @@
 // The game needs nothing from the bus: only the accessibility bridge and the desktop's theme
 // and portal queries use it. Qt's bus connection waits for ever on a bus that accepts and then
 // never answers (a stopped or swapping daemon), and its accessibility bridge waits 25 s for
-// each of two answers from an accessibility service that is registered and stuck. Both waits
-// fall inside start-up, before the window shows. So the bus is asked once, with a short
-// deadline, the same two things: to authenticate, and the accessibility service's status. A bus
-// that gives both answers in time is left to Qt as it is; one that does not is replaced by an
-// address that fails at once, and the game runs without it (and so without a screen reader).
+// each of two answers from an accessibility service that is registered and stuck; GTK, which
+// Qt starts inside its own start for a GNOME-like desktop's theme, waits 25 s on that service
+// too. All these waits fall inside start-up, before the window shows, the last even before the
+// toolkit is up. So the bus is asked once, with a short deadline and before the toolkit starts,
+// for both: to authenticate, and for the accessibility service's status. A bus that gives both
+// answers in time is left to Qt as it is; one that does not is replaced by an address that
+// fails at once, and the game runs without it (and so without a screen reader).
 //
-// The question goes out first and the answers are read later, so that a healthy bus answers
-// while the display is probed and costs no waiting.
+// The questions go out first and the answers are read later, so that the bus answers while
+// the display is probed: what is left to wait for is at most the accessibility service's
+// answer, a fraction of a millisecond.
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -11,6 +11,18 @@ namespace {
 
 using qt::State;
 
+// The overlays' text lines stand 15 pixels apart, and the drawing screen is shown at its own
+// size in pixels whatever the desktop's font resolution: a taller character cell would have
+// each line's white band cut into the line above it.
+constexpr int TextLinePixels = 15;
+
+// The desktop's font, at a smaller size only where its character cell would be too tall.
+QFont ScreenFont() {
+    return qt::FittedFont(QApplication::font(), [](const QFont& font) {
+        return QFontMetrics(font).height() <= TextLinePixels;
+    });
+}
+
 QColor Unpacked(int colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
@@ -23,7 +35,7 @@ void BeginScreenDrawing() {
     if (state.back_buffer.isNull()) return;
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(&state.back_buffer)) return;
-    painter->setFont(QApplication::font());
+    painter->setFont(ScreenFont());
     state.pass = std::move(painter);
     state.text_colour = Qt::black;
     state.text_position = QPoint(0, 0);

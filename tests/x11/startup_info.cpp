@@ -65,7 +65,10 @@ int main() {
             if (length == sizeof message->data.data8) continue;
             std::printf("%s\n", text.c_str());
             std::fflush(stdout);
-            if (text.rfind("remove:", 0) == 0) return 0;
+            if (text.rfind("remove:", 0) == 0) {
+                xcb_disconnect(connection);
+                return 0;
+            }
             text.clear();
         }
         if (xcb_connection_has_error(connection)) return 2;

@@ -3,6 +3,7 @@
 Used by the tests that drive the real tumblet binary on a real X server (Xvfb).
 """
 import functools
+import math
 import os
 import re
 import subprocess
@@ -46,13 +47,35 @@ def turn(image, angle):
     return image
 
 
+def turned_freely(image, angle):
+    """The image turned clockwise by any whole angle about its centre, each pixel taken from the
+    nearest source pixel, None where no source pixel lands: the drawing screen's rotor."""
+    size = len(image)
+    half = size // 2
+    rad = math.radians(angle)
+    s, c = {0: (0, 1), 90: (1, 0), 180: (0, -1), 270: (-1, 0)}.get(
+        angle % 360, (math.sin(rad), math.cos(rad)))
+    out = [[None] * size for _ in range(size)]
+    for y in range(size):
+        ry = y + 0.5 - half
+        for x in range(size):
+            rx = x + 0.5 - half
+            sx, sy = c * rx + s * ry + half, -s * rx + c * ry + half
+            if 0 <= sx < size and 0 <= sy < size:
+                out[y][x] = image[int(sy)][int(sx)]
+    return out
+
+
 class CellLooks:
-    """What a cell at each of the four stored angles looks like, from the image files."""
+    """What a cell at each of the four stored angles looks like, from the image files; and, for
+    the frames of a turn, what it looks like at any whole angle."""
 
     def __init__(self, asset_dir):
         load = lambda name: read_bmp24(os.path.join(asset_dir, name))
         faces = {False: load("backr.bmp"), True: load("backg.bmp")}
         arrows = {False: load("arrow.bmp"), True: load("arrow_green.bmp")}
+        self.faces, self.arrows = faces, arrows
+        self.frames = None  # picture bytes of the cell at each whole angle, made when needed
         self.looks = {}
         for angle in (0, 90, 180, 270):
             green = angle == 180
@@ -60,6 +83,20 @@ class CellLooks:
             face = faces[green]
             self.looks[angle] = [[arrow[y][x] if arrow[y][x] != (0, 0, 0) else face[y][x]
                                   for x in range(CELL)] for y in range(CELL)]
+
+    def frame_angles(self, picture, left, top):
+        """The whole angles, 0 to 359, whose drawing of a cell matches the cell exactly (some
+        angles near each other draw alike), or none: the cell drawn in its own colours (green
+        at 180 alone) at that angle, as a frame of a turn draws it."""
+        if self.frames is None:
+            self.frames = {}
+            for angle in range(360):
+                green = angle == 180
+                arrow, face = turned_freely(self.arrows[green], angle), self.faces[green]
+                look = bytes(v for y in range(CELL) for x in range(CELL) for v in (
+                    arrow[y][x] if arrow[y][x] not in (None, (0, 0, 0)) else face[y][x]))
+                self.frames[look] = self.frames.get(look, ()) + (angle,)
+        return self.frames.get(picture.crop(left, top, CELL, CELL).data, ())
 
     def angle_of(self, picture, left, top):
         """The angle whose look matches the cell exactly, or None."""
