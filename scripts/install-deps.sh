@@ -13,6 +13,9 @@ if [[ "${1:-}" == "--test" ]]; then
                qt6-gtk-platformtheme
                # the accessibility bus and the client library screen readers read it with
                dbus at-spi2-core python3-pyatspi
+               # a real screen reader and the speech server it talks to (its test writes the
+               # speech to a file through the server's generic module, so no voice is needed)
+               orca speech-dispatcher
                # the fuzzer and the sanitizers' runtime
                clang libclang-rt-14-dev clang-format
                # the desktop files, the manual page and the package

@@ -770,20 +770,23 @@ TEST_F(QtPlatform, TheBoardIsATableOfCellsThatAReaderCanFocusTellAndPress) {
     EXPECT_EQ(platform::EventPointX(), 64 + 16);
     EXPECT_EQ(platform::EventPointY(), 128 + 16);
 
-    // The cursor's cell is the focused one while the board has the focus, and carries the
-    // words told while it is.
+    // The cursor's cell is the focused one while the board has the focus, and the words told
+    // while it has are a notification's.
     platform::ShowScreenCursor(64, 128, 32, 32);
     EXPECT_FALSE(cell->state().focused);
+    QAccessibleInterface* notice = platform::qt::ScreenNoticeForTest();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
     platform::AnnounceOnScreen("not for anyone");
-    EXPECT_EQ(cell->text(QAccessible::Description), "");
+    EXPECT_EQ(notice->text(QAccessible::Name), "");
     screen->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(cell->state().focused);
     EXPECT_EQ(face->focusChild(), cell);
     platform::AnnounceOnScreen("Move 1, no cell turned.");
-    EXPECT_EQ(cell->text(QAccessible::Description), "Move 1, no cell turned.");
+    EXPECT_EQ(notice->text(QAccessible::Name), "Move 1, no cell turned.");
+    EXPECT_EQ(face->childCount(), 36) << "the notice is none of the board's cells";
     platform::ShowScreenCursor(96, 128, 32, 32);
     EXPECT_FALSE(cell->state().focused);
-    EXPECT_EQ(cell->text(QAccessible::Description), "") << "the words leave with the cursor";
     EXPECT_EQ(face->focusChild(), face->child(4 * 6 + 3));
     LevelButton(1)->setFocus();
     EXPECT_EQ(face->focusChild(), nullptr);

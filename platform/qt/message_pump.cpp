@@ -139,7 +139,13 @@ void MessagePump::PushMouse(const QMouseEvent& event) {
 // itself (its repaints, posted events) is no message, or every present would make a pass.
 bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
     PlatformState& state = State();
-    if (!event->spontaneous() || state.window == nullptr ||
+    // While a screen reader listens, Qt's bridge to it holds each key press back until the
+    // reader has seen it, and then hands it on as a posted event of Qt's own: still the window
+    // system's one message of that key. (The bridge's filter, installed after this one, runs
+    // first and swallows the original.)
+    const bool key_press_or_release =
+        event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if ((!event->spontaneous() && !key_press_or_release) || state.window == nullptr ||
         watched != state.window->windowHandle()) {
         return false;
     }

@@ -10,6 +10,8 @@ QWidget* MainWindowWidget();
 QWidget* ScreenWidgetForTest();
 const QImage& BackBufferImage();
 const QImage& PresentedImage();
+// What the drawing screen last told a screen reader, as the reader finds it.
+class QAccessibleInterface* ScreenNoticeForTest();
 
 // Everything EndProgram releases, without ending the process.
 void ReleasePlatform();

@@ -40,12 +40,6 @@ class AreaAccessible : public QAccessibleInterface,
         name_ = name;
         return true;
     }
-    // True when the description changed.
-    bool Describe(const QString& description) {
-        if (description == description_) return false;
-        description_ = description;
-        return true;
-    }
 
     bool isValid() const override { return !screen_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -60,9 +54,7 @@ class AreaAccessible : public QAccessibleInterface,
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text which) const override {
-        if (which == QAccessible::Name) return name_;
-        if (which == QAccessible::Description) return description_;
-        return {};
+        return which == QAccessible::Name ? name_ : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
@@ -111,32 +103,74 @@ class AreaAccessible : public QAccessibleInterface,
     QPointer<QWidget> screen_;
     QRect area_;
     QString name_;
-    QString description_;
 };
 
-// The areas live in Qt's cache of interfaces, which owns them; they go with the screen.
-using AreaIds = std::vector<QAccessible::Id>;
+// What the screen tells a reader once: a notification that shows with each new message.
+// Readers speak a notification as it shows, wherever the focus is; Qt 6.4 sends the changes of
+// a name or a description with the object in place of the new text, which readers cannot
+// speak. It hangs below the screen without being one of its children, so that the screen's
+// children stay its areas alone.
+class NoticeAccessible : public QAccessibleInterface {
+  public:
+    explicit NoticeAccessible(QWidget* screen) : screen_(screen) {}
+    void SetText(const QString& text) { text_ = text; }
+
+    bool isValid() const override { return !screen_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return screen_ ? screen_->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return screen_ ? QAccessible::queryAccessibleInterface(screen_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text which) const override {
+        return which == QAccessible::Name ? text_ : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return screen_ ? screen_->rect() : QRect(); }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = !screen_ || !screen_->isVisible();
+        return state;
+    }
+
+  private:
+    QPointer<QWidget> screen_;
+    QString text_;
+};
+
+// The areas and the notice live in Qt's cache of interfaces, which owns them; they go with the
+// screen.
+struct Owned {
+    std::vector<QAccessible::Id> areas;
+    QAccessible::Id notice = 0;
+};
 
 class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
-    ScreenAccessible(QWidget* screen, std::shared_ptr<AreaIds> ids)
-        : QAccessibleWidget(screen, QAccessible::Client), ids_(std::move(ids)) {}
+    ScreenAccessible(QWidget* screen, std::shared_ptr<Owned> owned)
+        : QAccessibleWidget(screen, QAccessible::Client), owned_(std::move(owned)) {}
 
     void NameArea(const QRect& area, const QString& name) {
         // Areas are mostly named again in the order they were first named, so the search
         // starts just after the area found last.
-        const std::size_t count = ids_->size();
+        const std::size_t count = owned_->areas.size();
         for (std::size_t n = 0; n < count; ++n) {
             const std::size_t i = (next_ + n) % count;
             auto* known =
-                static_cast<AreaAccessible*>(QAccessible::accessibleInterface((*ids_)[i]));
+                static_cast<AreaAccessible*>(QAccessible::accessibleInterface(owned_->areas[i]));
             if (known == nullptr || known->Area() != area) continue;
             next_ = i + 1;
             if (known->Rename(name)) Notify(known, QAccessible::NameChanged);
             return;
         }
         auto* made = new AreaAccessible(widget(), area, name);
-        ids_->push_back(QAccessible::registerAccessibleInterface(made));
+        owned_->areas.push_back(QAccessible::registerAccessibleInterface(made));
         Notify(made, QAccessible::ObjectCreated);
     }
 
@@ -156,25 +190,24 @@ class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterf
         return nullptr;
     }
 
-    // The cursor's area becomes the focused one; whatever an earlier area was told is dropped,
-    // so that it does not come back as that area's description when the cursor returns.
+    // The cursor's area becomes the focused one.
     void FocusCursorArea() {
-        AreaAccessible* area = CursorArea();
-        if (area == nullptr) return;
-        if (told_ != nullptr && told_ != area) told_->Describe({});
-        told_ = nullptr;
-        Notify(area, QAccessible::Focus);
+        if (AreaAccessible* area = CursorArea()) Notify(area, QAccessible::Focus);
     }
 
-    // Readers present a description change of the focused object; while the screen has the
-    // focus that is the cursor's area; without the focus there is nobody the words are for.
+    // Only while the screen has the focus: the words are about what the keyboard did there.
     void Tell(const QString& words) {
-        AreaAccessible* area = widget()->hasFocus() ? CursorArea() : nullptr;
-        if (area == nullptr) return;
-        if (told_ != nullptr && told_ != area) told_->Describe({});
-        told_ = area;
-        area->Describe(words);
-        Notify(area, QAccessible::DescriptionChanged);
+        if (!widget()->hasFocus() || words.isEmpty()) return;
+        auto* notice = static_cast<NoticeAccessible*>(Notice());
+        notice->SetText(words);
+        Notify(notice, QAccessible::ObjectShow);
+    }
+    QAccessibleInterface* Notice() {
+        if (owned_->notice == 0) {
+            owned_->notice =
+                QAccessible::registerAccessibleInterface(new NoticeAccessible(widget()));
+        }
+        return QAccessible::accessibleInterface(owned_->notice);
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -234,14 +267,15 @@ class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterf
         if (which == QAccessible::Description && !overlay_.isEmpty()) return overlay_;
         return QAccessibleWidget::text(which);
     }
-    int childCount() const override { return static_cast<int>(ids_->size()); }
+    int childCount() const override { return static_cast<int>(owned_->areas.size()); }
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount()) return nullptr;
-        return QAccessible::accessibleInterface((*ids_)[static_cast<std::size_t>(index)]);
+        return QAccessible::accessibleInterface(owned_->areas[static_cast<std::size_t>(index)]);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (std::size_t i = 0; i < ids_->size(); ++i) {
-            if (QAccessible::accessibleInterface((*ids_)[i]) == child) return static_cast<int>(i);
+        for (std::size_t i = 0; i < owned_->areas.size(); ++i) {
+            if (QAccessible::accessibleInterface(owned_->areas[i]) == child)
+                return static_cast<int>(i);
         }
         return -1;
     }
@@ -282,10 +316,9 @@ class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterf
         QAccessible::updateAccessibility(&event);
     }
 
-    std::shared_ptr<AreaIds> ids_;
+    std::shared_ptr<Owned> owned_;
     std::size_t next_ = 0;
     QString overlay_;
-    AreaAccessible* told_ = nullptr;  // the area that carries the latest words told
 };
 
 ScreenAccessible* Screen() {
@@ -306,17 +339,24 @@ int AreaAccessible::rowIndex() const {
 
 }  // namespace
 
+QAccessibleInterface* ScreenNoticeForTest() {
+    ScreenAccessible* screen = Screen();
+    return screen != nullptr ? screen->Notice() : nullptr;
+}
+
 void AnnounceScreenFocus() {
     if (ScreenAccessible* screen = Screen()) screen->FocusCursorArea();
 }
 
 void UseScreenAccessible(QWidget* screen) {
-    auto ids = std::make_shared<AreaIds>();
-    ReplaceAccessible(screen, new ScreenAccessible(screen, ids));
+    auto owned = std::make_shared<Owned>();
+    ReplaceAccessible(screen, new ScreenAccessible(screen, owned));
     // The cache drops the screen's own interface when the screen goes; its areas go with it.
-    QObject::connect(screen, &QObject::destroyed, [ids] {
-        for (QAccessible::Id id : *ids) QAccessible::deleteAccessibleInterface(id);
-        ids->clear();
+    QObject::connect(screen, &QObject::destroyed, [owned] {
+        for (QAccessible::Id id : owned->areas) QAccessible::deleteAccessibleInterface(id);
+        owned->areas.clear();
+        if (owned->notice != 0) QAccessible::deleteAccessibleInterface(owned->notice);
+        owned->notice = 0;
     });
 }
 

@@ -69,6 +69,14 @@ QIcon AppIcon() {
 // to its service) only holds back the first picture.
 void UseNoInputMethod() { qputenv("QT_IM_MODULE", "none"); }
 
+// Qt 6.4 reads the desktop's accessibility status (org.a11y.Status) only when the
+// accessibility bus appears, and never hears of its later changes: a screen reader that starts
+// after the game sets the status on and the game never joins. So the game joins whatever
+// accessibility bus there is, as Qt does when told to always; a reader that comes later finds
+// it there. Qt sends a reader only the events it has asked for, so without one nothing more
+// goes out than the registration.
+void JoinAnyAccessibilityBus() { qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"); }
+
 }  // namespace
 
 void InitPlatform() {
@@ -77,6 +85,7 @@ void InitPlatform() {
     qt::CatchQuitSignals();
     qt::StartServiceProbe();  // answered while the display is probed
     UseNoInputMethod();
+    JoinAnyAccessibilityBus();
     // Qt aborts when its platform cannot start, so without a usable one the game reports its
     // start-up failure and ends with exit code 0 instead.
     const auto display = qt::ChoosePlatform();

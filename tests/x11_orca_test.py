@@ -1,0 +1,209 @@
+#!/usr/bin/python3
+"""A blind player's game, heard through a real screen reader: Orca on the game's X server.
+
+The board is reached, moved over and played by keys alone, and each kind of step is checked in
+what Orca said (its debug output), and the board in the window's pixels against the rules'
+model. Every wait is on what Orca writes or the window shows, up to a generous deadline.
+
+Runs with Debian's own Python, which has Orca and pyatspi. The script starts itself again
+inside a private session bus, with a runtime folder and a home of its own, so that nothing of
+the desktop it runs on is read or changed."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BUS_MARK = "TUMBLET_ORCA_BUS"
+
+if __name__ == "__main__" and os.environ.get(BUS_MARK) is None:
+    runtime = tempfile.mkdtemp(prefix="tumblet-orca-")
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, **{BUS_MARK: runtime})
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS",
+                 "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+        env.pop(name, None)
+    os.execvpe("dbus-run-session",
+               ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__)]
+               + sys.argv[1:], env)
+
+sys.path.insert(0, os.path.join(HERE, "x11"))
+import unittest  # noqa: E402
+
+from arguments import ASSETS, BINARY, unittest_argv  # noqa: E402
+from boards import BOARDS, as_angles  # noqa: E402
+from game import Game, GameAssertions  # noqa: E402
+from rules import default_board, play  # noqa: E402
+from screen_reader import Orca, start_accessibility_bus  # noqa: E402
+from xsession import DEADLINE, XSession  # noqa: E402
+
+DIRECTIONS = {0: "up", 90: "right", 180: "down", 270: "left"}
+LINES_HORIZONTAL_II = 11
+# From the menu bar that Alt opens: Settings, its Boards submenu, then down to the board.
+BOARD_STEPS = [(["Right"], "Settings"), (["Down"], "Boards"), (["Right"], "Default"),
+               (["Down"] * LINES_HORIZONTAL_II, "Lines horizontal II")]
+ABOUT_STEPS = [(["Right", "Right"], "Help"), (["Down"], "About")]
+ARROWS = {(0, -1): "Up", (0, 1): "Down", (-1, 0): "Left", (1, 0): "Right"}
+
+
+def cell_name(board, column, row):
+    angle = board[column][row]
+    return "Row %d, column %d: arrow %s, %s" % (row + 1, column + 1, DIRECTIONS[angle],
+                                                 "green" if angle == 180 else "red")
+
+
+def turn_words(before, after, move):
+    """What the game tells a reader a move did: the cells that changed, row by row."""
+    turned = [cell_name(after, c, r) for r in range(6) for c in range(6)
+              if before[c][r] != after[c][r]]
+    if not turned:
+        words = "Move %d, no cell turned." % move
+    else:
+        words = "Move %d, %d %s turned: %s." % (move, len(turned),
+                                              "cell" if len(turned) == 1 else "cells",
+                                              "; ".join(turned))
+    if all(angle == 180 for column in after for angle in column):
+        words += " You have won!"
+    return words
+
+
+# Read by a reader's client of its own, as an assistive tool that cannot move the pointer
+# would: the board as a table, and a press of one cell through its action.
+TABLE_AND_PRESS = """
+import sys
+import pyatspi
+pid, row, column = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+app = next(a for a in pyatspi.Registry.getDesktop(0) if a.get_process_id() == pid)
+frame = next(k for k in app if k.getRoleName() == "frame")
+board = next(k for k in frame if k.name == "Board")
+table = board.queryTable()
+cell = table.getAccessibleAt(row, column)
+action = cell.queryAction()
+print(table.nRows, table.nColumns, cell.name, action.getName(0), sep="|")
+action.doAction(0)
+"""
+
+
+class ScreenReader(GameAssertions, unittest.TestCase):
+    def setUp(self):
+        home = tempfile.mkdtemp(prefix="home-", dir=os.environ[BUS_MARK])
+        self.addCleanup(shutil.rmtree, home, ignore_errors=True)
+        self.x = self.enterContext(XSession(window_manager=True))
+        self.orca = Orca(self.x, home)
+        launcher = start_accessibility_bus(self.orca.env)
+        self.addCleanup(launcher.wait)
+        self.addCleanup(launcher.terminate)
+        self.addCleanup(self.orca.stop)
+        self.game = None
+
+    def start_game(self):
+        # No variable tells the game to join the accessibility bus: it finds it by itself.
+        self.game = self.enterContext(Game(self.x, BINARY, ASSETS, env=self.orca.env))
+        self.game.show()
+        return self.game
+
+    def say_after(self, keys, words, what):
+        """Types the keys and waits for Orca to have said the words since."""
+        self.orca.mark()
+        self.game.key(*keys)
+        return self.orca.wait_said(lambda said: words in said, what)
+
+    def move_cursor(self, board, cursor, to):
+        """Walks the cursor along the arrows, hearing each cell it reaches."""
+        while cursor != to:
+            step = (0, (to[1] > cursor[1]) - (to[1] < cursor[1])) if cursor[1] != to[1] \
+                else ((to[0] > cursor[0]) - (to[0] < cursor[0]), 0)
+            cursor = (cursor[0] + step[0], cursor[1] + step[1])
+            self.say_after([ARROWS[step]], cell_name(board, *cursor),
+                           "the cell the cursor reached, %s" % (cursor,))
+        return cursor
+
+    def assertBoardWithTheFocusAway(self, board, cursor):
+        """The pixels of the board against the model, read with the focus on Level 1 so that no
+        cursor frame is drawn; the focus then comes back to the cursor, where it was."""
+        self.say_after(["Tab"], "Level 1", "the focus on Level 1")
+        self.assertBoard(board)
+        self.say_after(["shift+Tab"], cell_name(board, *cursor), "the cursor's cell again")
+
+    def test_keys_alone_win_a_game_that_orca_speaks_step_by_step(self):
+        self.orca.start()
+        game = self.start_game()
+        self.orca.wait_said(lambda said: "Level 1" in said, "the level button that has the focus")
+        # The board through the menus, by keys, each step heard before the next.
+        self.say_after(["alt"], "File", "the menu bar")
+        for keys, words in BOARD_STEPS:
+            self.say_after(keys, words, "the menu entry %r" % words)
+        game.key("Return")
+        board = as_angles(BOARDS[LINES_HORIZONTAL_II])
+        self.assertBoard(board)
+        # The board is the tab stop before Level 1; its cursor starts on the first cell.
+        self.say_after(["shift+Tab"], cell_name(board, 0, 0), "the first cell, focused")
+        # The About box, opened from the menus and cleared by the next press, which plays nothing.
+        self.say_after(["alt"], "File", "the menu bar")
+        for keys, words in ABOUT_STEPS:
+            self.say_after(keys, words, "the menu entry %r" % words)
+        self.say_after(["Return"], "About: Tumblet, Version 0.6a, Norvik", "the About box's words")
+        self.x.wait_for(game.about_shown, what="the About box")
+        self.say_after(["space"], "About box closed", "the About box going")
+        # Rows 0, 2 and 4 point down: two presses on each of their cells turn the cell below
+        # it down too. Column by column, down one and up the next.
+        cursor, move = (0, 0), 0
+        for column in range(6):
+            rows = (0, 2, 4) if column % 2 == 0 else (4, 2, 0)
+            for row in rows:
+                cursor = self.move_cursor(board, cursor, (column, row))
+                for _ in range(2):
+                    if move in (18, 35):
+                        self.assertBoardWithTheFocusAway(board, cursor)
+                    before = [list(c) for c in board]
+                    play(board, 1, column, row)
+                    move += 1
+                    self.say_after(["space"], turn_words(before, board, move),
+                                   "what move %d did" % move)
+        self.assertTrue(all(angle == 180 for c in board for angle in c))
+        # The win holds: a press plays nothing more, and the count stays.
+        label = game.label()
+        self.orca.mark()
+        game.key("space", "Left")
+        self.orca.wait_said(lambda said: cell_name(board, 4, 0) in said, "the cell to the left")
+        self.assertNotIn("Move", "\n".join(self.orca.since_mark()))
+        self.assertEqual(game.label(), label)
+        # Orca's speech went through speech-dispatcher to its module.
+        self.assertTrue(any("You have won!" in line for line in self.orca.utterances()),
+                        self.orca.utterances()[-5:])
+
+    def test_a_reader_started_after_the_game_hears_it_and_presses_a_cell(self):
+        game = self.start_game()
+        self.x.wait_for(lambda: game.board() == default_board(), what="the first board")
+        self.orca.start()
+        board = default_board()
+        self.say_after(["shift+Tab"], cell_name(board, 0, 0), "the first cell, focused")
+        self.say_after(["Down"], cell_name(board, 0, 1), "the cell below")
+        before = [list(c) for c in board]
+        play(board, 1, 0, 1)
+        self.say_after(["Return"], turn_words(before, board, 1), "what the move did")
+        # A press through the cell's action plays it as a click would, and the cursor goes
+        # there.
+        self.orca.mark()
+        before = [list(c) for c in board]
+        play(board, 1, 3, 4)
+        read = subprocess.run(["/usr/bin/python3", "-c", TABLE_AND_PRESS, str(game.pid), "4", "3"],
+                              env=self.orca.env, capture_output=True, text=True, timeout=DEADLINE)
+        self.assertEqual(read.returncode, 0, read.stderr)
+        self.assertEqual(read.stdout.strip().split("|"),
+                         ["6", "6", cell_name(before, 3, 4), "Press"])
+        self.orca.wait_said(lambda said: turn_words(before, board, 2) in said,
+                            "what the pressed cell's move did")
+        self.assertBoardWithTheFocusAway(board, (3, 4))
+
+
+def main():
+    try:
+        program = unittest.main(argv=unittest_argv(), verbosity=2, exit=False)
+    finally:
+        shutil.rmtree(os.environ[BUS_MARK], ignore_errors=True)
+    sys.exit(not program.result.wasSuccessful())
+
+
+if __name__ == "__main__":
+    main()
