@@ -62,6 +62,10 @@ void SetStartPicture(QWidget* window) {
     xcb_free_gc(connection, gc);
     const std::uint32_t background = pixmap;
     xcb_change_window_attributes(connection, native, XCB_CW_BACK_PIXMAP, &background);
+    // A window manager may have mapped the window already, before its background was the
+    // picture; the server shows a new background only where it clears. On a window that is
+    // not yet mapped this shows nothing.
+    xcb_clear_area(connection, 0, native, 0, 0, 0, 0);
     state.start_picture = pixmap;
 }
 
