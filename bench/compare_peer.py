@@ -310,7 +310,7 @@ class Started:
 
     def frame_ms(self, seconds=0, key="frame"):
         frame = self.wait(key, seconds)
-        return None if frame in (None, "timeout") else float(frame)
+        return None if frame in (None, "timeout") else float(frame.split()[0])
 
     def stop(self):
         if hasattr(self, "pid"):
@@ -525,6 +525,11 @@ def main():
                         help="run both games under openbox instead of no window manager")
     parser.add_argument("--startup-only", action="store_true",
                         help="measure only start-up and memory, no idle CPU and no clicks")
+    parser.add_argument("--session", action="store_true",
+                        help="start-up in a desktop session (session and accessibility buses,"
+                        " openbox, other clients) beside a bare Qt window, flip and lightsoff")
+    parser.add_argument("--against", metavar="BINARY",
+                        help="with --session: another tumblet build, paired with this one")
     args = parser.parse_args()
     if args.runs < 1:
         parser.error("--runs must be at least 1")
@@ -535,6 +540,9 @@ def main():
     for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         signal.signal(number, on_signal)
 
+    if args.session:
+        import desktop_session
+        return desktop_session.run(args, sys.modules[__name__])
     install_packages(PACKAGES + (["openbox"] if args.openbox else []))
     tumblet_binary = build_tumblet(args.build_dir)
     x_libs = ["-lX11", "-lXtst"]

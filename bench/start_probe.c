@@ -12,12 +12,14 @@
  *   start <seconds since the epoch at the fork>
  *   pid <child pid>
  *   mapped <ms since fork> <window id> <x> <y> <width> <height>
- *   frame <ms since fork>            (or "frame timeout")
- *   window <ms since fork>           (or "window timeout"; with --match-window)
+ *   frame <ms since fork> <cpu ms>   (or "frame timeout")
+ *   window <ms since fork> <cpu ms>  (or "window timeout"; with --match-window)
  *   saved <path>
  * then lets go of the display and stays the program's parent until it ends, so that the caller
  * can measure and kill it by its pid; exits with the program's status.
  *
+ * The cpu figure is the CPU time the program's threads had used when the picture was seen, all
+ * of them together, those that have ended included.
  * The screen is read from the root window, that is what a person would see, not what the
  * program thinks it drew. Reads are a few hundred microseconds apart, so the times carry at
  * most about a millisecond of polling error.
@@ -48,6 +50,14 @@ static double now_seconds(void) {
     struct timeval tv;
     gettimeofday(&tv, NULL);
     return tv.tv_sec + tv.tv_usec / 1e6;
+}
+
+/* The CPU time a process has used so far, all its threads together, in ms; -1 if unknown. */
+static double cpu_ms(pid_t pid) {
+    clockid_t clock;
+    struct timespec used;
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return -1;
+    return used.tv_sec * 1e3 + used.tv_nsec / 1e6;
 }
 
 static void die(const char* message) {
@@ -263,7 +273,8 @@ int main(int argc, char** argv) {
                 if (read_screen(display, root, wx + at_x[i], wy + at_y[i], wanted[i]->width,
                                 wanted[i]->height, seen[i]) &&
                     memcmp(seen[i], wanted[i]->rgb, size) == 0) {
-                    printf("%s %.3f\n", names[i], (now_seconds() - start) * 1000);
+                    printf("%s %.3f %.3f\n", names[i], (now_seconds() - start) * 1000,
+                           cpu_ms(child));
                     fflush(stdout);
                     wanted[i] = NULL;
                     --left;

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev
-          fonts-dejavu-core)
+          libfontconfig-dev fonts-dejavu-core)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(googletest libgtest-dev libbenchmark-dev python3
                # the X and Wayland sessions the tests drive the game in

@@ -187,7 +187,7 @@ class ScreenReader(GameAssertions, unittest.TestCase):
 
     def test_a_reader_started_after_the_game_hears_it_and_presses_a_cell(self):
         game = self.start_game()
-        self.x.wait_for(lambda: game.board() == default_board(), what="the first board")
+        self.assertBoard(default_board(), game)
         self.orca.start()
         board = default_board()
         self.say_after(["shift+Tab"], cell_name(board, 0, 0), "the first cell, focused")

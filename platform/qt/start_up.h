@@ -36,4 +36,10 @@ void AllowWindowlessPlatforms();
 inline constexpr int MaxScaleFactor = 8;
 void BoundScaleFactors(const DisplayFacts& display);
 
+// Starts fontconfig's set-up on a helper thread, for Qt's first text to find it done; the
+// thread is joined by FinishFontSetUp, before Qt can reach fontconfig itself (its first widget).
+// Nothing may change the environment in between: fontconfig reads it on the thread.
+void StartFontSetUp();
+void FinishFontSetUp();
+
 }  // namespace platform::qt

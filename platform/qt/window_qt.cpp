@@ -98,6 +98,9 @@ void InitPlatform() {
     // and talking to one can only hold start-up back: one that accepts and never answers would
     // keep the window from ever showing.
     QCoreApplication::setAttribute(Qt::AA_DisableSessionManager);
+    // The environment is settled from here on; Qt itself does not reach fontconfig before
+    // its first widget.
+    qt::StartFontSetUp();
     State().app = std::make_unique<QApplication>(app_argc, app_argv);
     qt::AdoptX11Connection();
     qt::WatchForDisplayLoss();
@@ -107,6 +110,7 @@ void InitPlatform() {
     QCoreApplication::setApplicationName(QStringLiteral("tumblet"));
     qt::InstallMenuItemAccessibility();
     State().app->installEventFilter(&State().pump);
+    qt::FinishFontSetUp();
 }
 
 int InitDrawingScreen() {
@@ -324,9 +328,17 @@ void ShowFinishedWindow() {
                     static_cast<std::size_t>(state.back_buffer.sizeInBytes()));
     }
     PlaceCentred();
-    SetStartPicture(state.window);
+    // The picture must be the window's background before the server maps the window. Without
+    // a window manager the map follows the request at once, so the picture comes first. A
+    // window manager takes the request and maps the window only once it has framed it, which
+    // takes longer than making the picture: the request goes out first and the picture is
+    // made meanwhile, instead of the two one after the other.
+    const bool managed = WindowManagerRunning();
+    if (!managed) SetStartPicture(state.window);
     FocusFirstControl();
     state.window->show();
+    FlushDisplay();
+    if (managed) SetStartPicture(state.window);
     // Loading the icon loads every image-format plugin Qt has, to ask each about the file; the
     // server maps the window with its picture meanwhile, and the icon follows a moment later.
     FlushDisplay();

@@ -35,6 +35,8 @@ struct Question {
     std::chrono::steady_clock::time_point deadline;
 };
 std::optional<Question> asked;
+// Whether the latest look found a window manager running, which maps the window itself.
+bool manager_running = false;
 
 // Every atom in one round trip: all the requests go out before the first reply is read.
 bool InternAtoms(xcb_connection_t* connection, xcb_atom_t (&atoms)[AtomCount]) {
@@ -96,11 +98,13 @@ bool RunningManagerAnswers(xcb_connection_t* connection, xcb_window_t root,
 
 void AskFrameExtents(QWidget* window) {
     asked.reset();
+    manager_running = false;
     xcb_connection_t* connection = State().x11;
     if (connection == nullptr) return;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_atom_t atoms[AtomCount];
     if (!InternAtoms(connection, atoms) || !RunningManagerAnswers(connection, root, atoms)) return;
+    manager_running = true;
     const auto native = static_cast<xcb_window_t>(window->winId());
 
     xcb_client_message_event_t message{};
@@ -115,6 +119,8 @@ void AskFrameExtents(QWidget* window) {
     xcb_flush(connection);
     asked = Question{native, atoms[ExtentsAtom], std::chrono::steady_clock::now() + AnswerDeadline};
 }
+
+bool WindowManagerRunning() { return manager_running; }
 
 std::optional<QMargins> FrameExtentsAnswer() {
     xcb_connection_t* connection = State().x11;

@@ -30,6 +30,9 @@ void AskFrameExtents(QWidget* window);
 // The frame the window manager will put round the window, where it has said so, waiting for the
 // answer up to a deadline from the question; none when it was not asked or did not answer.
 std::optional<QMargins> FrameExtentsAnswer();
+// True when asking for the frame found a window manager running: one that handles the map
+// request itself, and so maps the window a while after it is asked to.
+bool WindowManagerRunning();
 
 // Gives the not yet mapped window its first picture as its X background, so that the server
 // shows it the moment the window maps.
