@@ -47,6 +47,18 @@ class PeerComparison(unittest.TestCase):
         # The script ends with an error wherever a measurement cannot be made.
         self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
 
+    def test_one_round_in_the_desktop_session(self):
+        (build,) = ARGS
+        ran = subprocess.run([sys.executable, os.path.join(HERE, "compare_peer.py"), "--session",
+                              "--runs", "1", "--build-dir", build], capture_output=True,
+                             text=True, timeout=540)
+        self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
+        # Each program's start is timed to its complete picture, not only to its map.
+        picture = ran.stdout.split("exec -> first complete picture ms")[1].split("\n")[1:5]
+        self.assertEqual([line.split()[0] for line in picture],
+                         ["tumblet", "bare", "flip", "lightsoff"], ran.stdout)
+        self.assertNotIn(" -", "".join(picture), ran.stdout)
+
 
 if __name__ == "__main__":
     only = {"present": PresentBench, "peer": PeerComparison}[MODE]

@@ -23,7 +23,9 @@ if [[ "${1:-}" == "--test" ]]; then
                # the source package's build, and hardening-check (in devscripts)
                debhelper devscripts
                # the peer game the benchmarks compare with, and their X helpers' headers
-               sgt-puzzles libx11-dev libxtst-dev)
+               sgt-puzzles libx11-dev libxtst-dev
+               # the start-up benchmark's desktop session: its other clients, GNOME's peer game
+               x11-apps lightsoff)
 fi
 
 missing=()
