@@ -85,7 +85,9 @@ TEST_F(BoardKeys, APressKeyPlaysTheCursorsCellExactlyAsAClickThere) {
     game::ResetGameState();
     StartWith({level_8, Key(platform::CursorEndKey), Key(platform::CursorHomeKey),
                Key(platform::CursorRightKey), Key(platform::CursorRightKey)});
-    for (int row = 0; row < 5; ++row) CallsOf({Key(platform::CursorDownKey)});
+    // A move of the cursor draws nothing: its pass is the common tail alone.
+    const Calls tail{"WaitEvent()", "SetControlText(32,\"0\")", "PresentScreen()"};
+    for (int row = 0; row < 5; ++row) EXPECT_EQ(CallsOf({Key(platform::CursorDownKey)}), tail);
     EXPECT_EQ(CursorArea(), "64,160 32x32");
     EXPECT_EQ(CallsOf({Key(platform::PressKey), Key(platform::PressKey)}), by_pointer);
     EXPECT_EQ(tumblet_test::BoardPicture(), board_by_pointer);

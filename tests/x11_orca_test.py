@@ -102,11 +102,24 @@ class ScreenReader(GameAssertions, unittest.TestCase):
         self.game.show()
         return self.game
 
-    def say_after(self, keys, words, what):
+    def say_after(self, keys, words, what, seconds=DEADLINE):
         """Types the keys and waits for Orca to have said the words since."""
         self.orca.mark()
         self.game.key(*keys)
-        return self.orca.wait_said(lambda said: words in said, what)
+        return self.orca.wait_said(lambda said: words in said, what, seconds)
+
+    def open_menu_bar(self):
+        """Alt alone opens the menu bar. Qt forgets a pressed Alt at any event that comes between
+        its press and its release (the window's activation finishing, the pointer), so an Alt
+        that went unheeded is pressed again, after an Escape that leaves any menu half open."""
+        for attempt in range(3):
+            try:
+                return self.say_after(["Escape", "alt"] if attempt else ["alt"], "File",
+                                      "the menu bar", seconds=10)
+            except AssertionError:
+                if attempt == 2:
+                    raise
+        return None
 
     def move_cursor(self, board, cursor, to):
         """Walks the cursor along the arrows, hearing each cell it reaches."""
@@ -130,7 +143,7 @@ class ScreenReader(GameAssertions, unittest.TestCase):
         game = self.start_game()
         self.orca.wait_said(lambda said: "Level 1" in said, "the level button that has the focus")
         # The board through the menus, by keys, each step heard before the next.
-        self.say_after(["alt"], "File", "the menu bar")
+        self.open_menu_bar()
         for keys, words in BOARD_STEPS:
             self.say_after(keys, words, "the menu entry %r" % words)
         game.key("Return")
@@ -139,7 +152,7 @@ class ScreenReader(GameAssertions, unittest.TestCase):
         # The board is the tab stop before Level 1; its cursor starts on the first cell.
         self.say_after(["shift+Tab"], cell_name(board, 0, 0), "the first cell, focused")
         # The About box, opened from the menus and cleared by the next press, which plays nothing.
-        self.say_after(["alt"], "File", "the menu bar")
+        self.open_menu_bar()
         for keys, words in ABOUT_STEPS:
             self.say_after(keys, words, "the menu entry %r" % words)
         self.say_after(["Return"], "About: Tumblet, Version 0.6a, Norvik", "the About box's words")
