@@ -783,7 +783,14 @@ TEST_F(QtPlatform, TheBoardIsATableOfCellsThatAReaderCanFocusTellAndPress) {
     EXPECT_TRUE(cell->state().focused);
     EXPECT_EQ(face->focusChild(), cell);
     platform::AnnounceOnScreen("Move 1, no cell turned.");
-    EXPECT_EQ(notice->text(QAccessible::Name), "Move 1, no cell turned.");
+    QAccessibleInterface* first = platform::qt::ScreenNoticeForTest();
+    EXPECT_EQ(first->text(QAccessible::Name), "Move 1, no cell turned.");
+    // The next words come from another notice, so that a reader still finds the first's.
+    platform::AnnounceOnScreen("Move 2, no cell turned.");
+    EXPECT_NE(platform::qt::ScreenNoticeForTest(), first);
+    EXPECT_EQ(platform::qt::ScreenNoticeForTest()->text(QAccessible::Name),
+              "Move 2, no cell turned.");
+    EXPECT_EQ(first->text(QAccessible::Name), "Move 1, no cell turned.");
     EXPECT_EQ(face->childCount(), 36) << "the notice is none of the board's cells";
     platform::ShowScreenCursor(96, 128, 32, 32);
     EXPECT_FALSE(cell->state().focused);

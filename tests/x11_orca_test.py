@@ -207,7 +207,19 @@ class ScreenReader(GameAssertions, unittest.TestCase):
                          ["6", "6", cell_name(before, 3, 4), "Press"])
         self.orca.wait_said(lambda said: turn_words(before, board, 2) in said,
                             "what the pressed cell's move did")
-        self.assertBoardWithTheFocusAway(board, (3, 4))
+        # Keys typed in one go, most of them while a turn is still being drawn, are played
+        # afterwards in the order they came.
+        third = [list(c) for c in board]
+        play(third, 1, 2, 4)
+        fourth = [list(c) for c in third]
+        play(fourth, 1, 2, 3)
+        self.orca.mark()
+        game.key("Left", "space", "Up", "space")
+        said = self.orca.wait_said(lambda said: turn_words(third, fourth, 4) in said,
+                                   "what the fourth move did")
+        self.assertLess(said.index(turn_words(board, third, 3)),
+                        said.index(turn_words(third, fourth, 4)))
+        self.assertBoardWithTheFocusAway(fourth, (2, 3))
 
 
 def main():

@@ -144,11 +144,11 @@ class NoticeAccessible : public QAccessibleInterface {
     QString text_;
 };
 
-// The areas and the notice live in Qt's cache of interfaces, which owns them; they go with the
-// screen.
+// The areas and the notices live in Qt's cache of interfaces, which owns them; they go with
+// the screen.
 struct Owned {
     std::vector<QAccessible::Id> areas;
-    QAccessible::Id notice = 0;
+    std::vector<QAccessible::Id> notices;
 };
 
 class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
@@ -198,16 +198,19 @@ class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterf
     // Only while the screen has the focus: the words are about what the keyboard did there.
     void Tell(const QString& words) {
         if (!widget()->hasFocus() || words.isEmpty()) return;
+        next_notice_ = (next_notice_ + 1) % NoticeCount;
         auto* notice = static_cast<NoticeAccessible*>(Notice());
         notice->SetText(words);
         Notify(notice, QAccessible::ObjectShow);
     }
+    // The notice that told the latest words.
     QAccessibleInterface* Notice() {
-        if (owned_->notice == 0) {
-            owned_->notice =
-                QAccessible::registerAccessibleInterface(new NoticeAccessible(widget()));
+        auto& notices = owned_->notices;
+        while (notices.size() < NoticeCount) {
+            notices.push_back(
+                QAccessible::registerAccessibleInterface(new NoticeAccessible(widget())));
         }
-        return QAccessible::accessibleInterface(owned_->notice);
+        return QAccessible::accessibleInterface(notices[next_notice_]);
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -316,7 +319,12 @@ class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterf
         QAccessible::updateAccessibility(&event);
     }
 
+    // A reader takes a notice's words when it comes to its event, and drops an event that a
+    // later one of the same object makes stale; so messages that follow closely (keys typed
+    // during a turn) go out through notices of their own, in turn.
+    static constexpr std::size_t NoticeCount = 8;
     std::shared_ptr<Owned> owned_;
+    std::size_t next_notice_ = 0;
     std::size_t next_ = 0;
     QString overlay_;
 };
@@ -355,8 +363,8 @@ void UseScreenAccessible(QWidget* screen) {
     QObject::connect(screen, &QObject::destroyed, [owned] {
         for (QAccessible::Id id : owned->areas) QAccessible::deleteAccessibleInterface(id);
         owned->areas.clear();
-        if (owned->notice != 0) QAccessible::deleteAccessibleInterface(owned->notice);
-        owned->notice = 0;
+        for (QAccessible::Id id : owned->notices) QAccessible::deleteAccessibleInterface(id);
+        owned->notices.clear();
     });
 }
 
