@@ -24,22 +24,12 @@ bool HasKeyboardCursor(const QWidget* screen, const QRect& area) {
     return widget != nullptr && widget->hasFocus() && widget->CursorArea() == area;
 }
 
-// One named area: a leaf with no object of its own, placed on the screen widget. A reader can
-// press it as the pointer would, and finds it focused while the keyboard's cursor is on it.
-class AreaAccessible : public QAccessibleInterface,
-                       public QAccessibleActionInterface,
-                       public QAccessibleTableCellInterface {
+// A leaf placed on the screen widget, with no object of its own and named by the screen, not
+// by a reader. It lives as long as Qt's cache keeps it, which may outlast the screen: it is
+// valid only while the screen is.
+class ScreenLeaf : public QAccessibleInterface {
   public:
-    AreaAccessible(QWidget* screen, const QRect& area, const QString& name)
-        : screen_(screen), area_(area), name_(name) {}
-
-    const QRect& Area() const { return area_; }
-    // True when the name changed.
-    bool Rename(const QString& name) {
-        if (name == name_) return false;
-        name_ = name;
-        return true;
-    }
+    explicit ScreenLeaf(QWidget* screen) : screen_(screen) {}
 
     bool isValid() const override { return !screen_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -57,16 +47,50 @@ class AreaAccessible : public QAccessibleInterface,
         return which == QAccessible::Name ? name_ : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (!screen_) return {};
-        return QRect(screen_->mapToGlobal(area_.topLeft()), area_.size());
-    }
-    QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override {
         QAccessible::State state;
         state.invisible = !screen_ || !screen_->isVisible();
+        return state;
+    }
+
+  protected:
+    QWidget* screen() const { return screen_.data(); }
+    const QString& Name() const { return name_; }
+    void SetName(const QString& name) { name_ = name; }
+
+  private:
+    QPointer<QWidget> screen_;
+    QString name_;
+};
+
+// One named area. A reader can press it as the pointer would, and finds it focused while the
+// keyboard's cursor is on it.
+class AreaAccessible : public ScreenLeaf,
+                       public QAccessibleActionInterface,
+                       public QAccessibleTableCellInterface {
+  public:
+    AreaAccessible(QWidget* screen, const QRect& area, const QString& name)
+        : ScreenLeaf(screen), area_(area) {
+        SetName(name);
+    }
+
+    const QRect& Area() const { return area_; }
+    // True when the name changed.
+    bool Rename(const QString& name) {
+        if (name == Name()) return false;
+        SetName(name);
+        return true;
+    }
+
+    QRect rect() const override {
+        if (!screen()) return {};
+        return QRect(screen()->mapToGlobal(area_.topLeft()), area_.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override {
+        QAccessible::State state = ScreenLeaf::state();
         state.focusable = true;
-        state.focused = HasKeyboardCursor(screen_.data(), area_);
+        state.focused = HasKeyboardCursor(screen(), area_);
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -82,7 +106,7 @@ class AreaAccessible : public QAccessibleInterface,
     // Pressed by a reader, the area is played as a press at its centre would play it.
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
-        if (name == pressAction() && screen_) {
+        if (name == pressAction() && screen()) {
             State().pump.Push(ScreenPressEvent, 0,
                               area_.topLeft() + QPoint(area_.width() / 2, area_.height() / 2));
         }
@@ -100,9 +124,7 @@ class AreaAccessible : public QAccessibleInterface,
     QAccessibleInterface* table() const override { return parent(); }
 
   private:
-    QPointer<QWidget> screen_;
     QRect area_;
-    QString name_;
 };
 
 // What the screen tells a reader once: a notification that shows with each new message.
@@ -110,38 +132,13 @@ class AreaAccessible : public QAccessibleInterface,
 // a name or a description with the object in place of the new text, which readers cannot
 // speak. It hangs below the screen without being one of its children, so that the screen's
 // children stay its areas alone.
-class NoticeAccessible : public QAccessibleInterface {
+class NoticeAccessible : public ScreenLeaf {
   public:
-    explicit NoticeAccessible(QWidget* screen) : screen_(screen) {}
-    void SetText(const QString& text) { text_ = text; }
+    explicit NoticeAccessible(QWidget* screen) : ScreenLeaf(screen) {}
+    void SetText(const QString& text) { SetName(text); }
 
-    bool isValid() const override { return !screen_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return screen_ ? screen_->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface* parent() const override {
-        return screen_ ? QAccessible::queryAccessibleInterface(screen_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text which) const override {
-        return which == QAccessible::Name ? text_ : QString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return screen_ ? screen_->rect() : QRect(); }
+    QRect rect() const override { return screen() ? screen()->rect() : QRect(); }
     QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        state.invisible = !screen_ || !screen_->isVisible();
-        return state;
-    }
-
-  private:
-    QPointer<QWidget> screen_;
-    QString text_;
 };
 
 // The areas and the notices live in Qt's cache of interfaces, which owns them; they go with
