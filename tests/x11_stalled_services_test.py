@@ -20,7 +20,7 @@ from arguments import ASSETS, BINARY, main  # noqa: E402
 from game import Game, GameAssertions  # noqa: E402
 from layout import cell_point  # noqa: E402
 from rules import default_board, play  # noqa: E402
-from xsession import XSession  # noqa: E402
+from xsession import XSession, stop_process  # noqa: E402
 
 SHOWS_WITHIN = 10  # seconds: the window's bound whatever a service does
 DBUS_WAIT = 30  # seconds for a bus or service of the test's own to come up
@@ -123,12 +123,7 @@ class SessionBus:
             if process is None:
                 continue
             os.kill(process.pid, signal.SIGCONT)
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            stop_process(process)
         self.daemon.stdout.close()
 
 

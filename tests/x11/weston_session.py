@@ -11,7 +11,7 @@ import tempfile
 
 from game import Game
 from layout import CELL, MENU_BAR
-from xsession import DEADLINE, XSession, looks_of, read_board
+from xsession import DEADLINE, XSession, looks_of, read_board, stop_process
 
 SOCKET = "wayland-tumblet"
 # The panel would take clicks and space; an idle screen would blank what the tests read.
@@ -86,13 +86,7 @@ class WestonSession:
         return self.x.screen()
 
     def close(self):
-        if self.compositor is not None and self.compositor.poll() is None:
-            self.compositor.terminate()
-            try:
-                self.compositor.wait(5)
-            except subprocess.TimeoutExpired:
-                self.compositor.kill()
-                self.compositor.wait()
+        stop_process(self.compositor)
         if self.log is not None:
             self.log.close()
         self.x.close()

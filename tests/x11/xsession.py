@@ -18,6 +18,19 @@ DEADLINE = 60
 GAME_TITLE = "^Tumblet v0.6a"  # the start of the game's window title, as xdotool matches it
 
 
+def stop_process(process, grace=5):
+    """Ends a child process that is still running: asks it to end, and kills it if it has not
+    within grace seconds, so that no test leaves one behind or waits on it for ever."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def resident_kib(pid, field="VmRSS"):
     """The process's resident size in KiB; with field "VmHWM", the most it has had resident."""
     with open("/proc/%d/status" % pid) as status:
@@ -237,13 +250,7 @@ class XSession:
 
     def close(self):
         for process in (self.wm, self.server):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            stop_process(process)
 
 
 def read_board(looks, picture, top=MENU_BAR):
