@@ -111,11 +111,13 @@ class ScreenReader(GameAssertions, unittest.TestCase):
     def open_menu_bar(self):
         """Alt alone opens the menu bar. Qt forgets a pressed Alt at any event that comes between
         its press and its release (the window's activation finishing, the pointer), so an Alt
-        that went unheeded is pressed again, after an Escape that leaves any menu half open."""
+        that went unheeded is pressed again, after an Escape that leaves any menu half open.
+        Each try waits long enough that a busy machine's late "File" is not taken for the next
+        try's: the Escape would have shut the bar it speaks of."""
         for attempt in range(3):
             try:
                 return self.say_after(["Escape", "alt"] if attempt else ["alt"], "File",
-                                      "the menu bar", seconds=10)
+                                      "the menu bar", seconds=30)
             except AssertionError:
                 if attempt == 2:
                     raise
