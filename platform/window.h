@@ -6,39 +6,61 @@
 
 namespace platform {
 
-// Event codes that WaitEvent returns. The loop acts on the first five; the rest are named
-// so that tests and the platform agree on them, and every unnamed code only ends a pass.
-inline constexpr int NoEvent = 0;
-inline constexpr int MoveMessage = 3;
-inline constexpr int ResizeMessage = 5;
-inline constexpr int PaintMessage = 15;
-inline constexpr int CloseEvent = 16;
-inline constexpr int KeyDownMessage = 256;
-inline constexpr int KeyUpMessage = 257;
-inline constexpr int MenuBarPressMessage = 161;
-inline constexpr int MouseMoveMessage = 512;
-inline constexpr int LeftButtonDown = 513;
-inline constexpr int LeftButtonUp = 514;
-inline constexpr int LeftButtonDoubleClick = 515;
-inline constexpr int GadgetEvent = 13100;
-inline constexpr int MenuEvent = 13101;
-// The drawing screen is one more tab stop, after the side panel's controls. While it has the
-// keyboard focus its own keys come as ScreenKeyEvent, EventItemId giving which (below), in
-// place of the key press's plain message.
-inline constexpr int ScreenKeyEvent = 13102;
-// A press on a named area of the drawing screen that came through a screen reader's action,
-// not from the pointer: EventPointX and EventPointY give the area's centre on the screen.
-inline constexpr int ScreenPressEvent = 13103;
+// The kinds of message WaitEvent gives. The loop acts on those up to ScreenPressEvent, the
+// double click's second press aside; the others are named so that the platform and its tests
+// agree on them, and each only ends a pass.
+enum class EventCode : int {
+    NoEvent = 0,
+    CloseEvent = 16,
+    LeftButtonDown = 513,
+    // The second press of a double click: one message of its own, and no fresh press.
+    LeftButtonDoubleClick = 515,
+    GadgetEvent = 13100,
+    MenuEvent = 13101,
+    // The drawing screen is one more tab stop, after the side panel's controls. While it has the
+    // keyboard focus its own keys come as this, with the key, in place of the key press's plain
+    // message.
+    ScreenKeyEvent = 13102,
+    // A press on a named area of the drawing screen that came through a screen reader's action,
+    // not from the pointer, with the area's centre on the screen.
+    ScreenPressEvent = 13103,
+    PointerMove = 100,
+    PointerLeave,
+    LeftButtonUp,
+    OtherButtonDown,
+    OtherButtonUp,
+    Wheel,
+    KeyDown,
+    KeyUp,
+    MenuBarPress,  // a left press on the menu bar, which the bar itself handles
+    Paint,
+    Resize,
+    Move,
+    FocusIn,
+    FocusOut,
+    OtherMessage,  // any other message of the window system
+};
 
-// The keys of ScreenKeyEvent.
-enum ScreenKey : int {
-    CursorUpKey = 1,
-    CursorDownKey,
-    CursorLeftKey,
-    CursorRightKey,
-    CursorHomeKey,  // to the start of the row
-    CursorEndKey,   // to the end of the row
-    PressKey,       // Space or Return: press where the cursor is
+// The drawing screen's own keys.
+enum class ScreenKey : int {
+    None = 0,
+    CursorUp,
+    CursorDown,
+    CursorLeft,
+    CursorRight,
+    CursorHome,  // to the start of the row
+    CursorEnd,   // to the end of the row
+    Press,       // Space or Return: press where the cursor is
+};
+
+// One message of the program's windows, with what the game needs of it.
+struct Event {
+    EventCode code = EventCode::NoEvent;
+    int item_id = 0;                  // of a MenuEvent or GadgetEvent: the item or control
+    ScreenKey key = ScreenKey::None;  // of a ScreenKeyEvent
+    int x = 0;                        // of a ScreenPressEvent: the point on the drawing screen
+    int y = 0;
+    friend bool operator==(const Event&, const Event&) = default;
 };
 
 // Window style bits for OpenMainWindow.
@@ -66,13 +88,8 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
 // Height of the one-line menu bar that CreateMenuBar attaches.
 int MenuBarHeight();
 
-// Blocks until one message of the program's windows arrives and returns its code.
-int WaitEvent();
-// Id of the item or control behind the latest MenuEvent or GadgetEvent.
-int EventItemId();
-// The drawing-screen point of the latest ScreenPressEvent.
-int EventPointX();
-int EventPointY();
+// Blocks until one message of the program's windows arrives and returns it.
+Event WaitEvent();
 // Pointer position relative to the inner area below the menu bar, -1 outside it. CursorX
 // samples the pointer; CursorY gives the y of that same sample.
 int CursorX();

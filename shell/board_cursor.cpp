@@ -8,25 +8,25 @@
 
 namespace shell {
 
-CellCursor MoveCursor(CellCursor cursor, int key) {
+CellCursor MoveCursor(CellCursor cursor, platform::ScreenKey key) {
     constexpr int Last = display::BoardSide - 1;
     switch (key) {
-        case platform::CursorUpKey:
+        case platform::ScreenKey::CursorUp:
             cursor.row = std::max(cursor.row - 1, 0);
             break;
-        case platform::CursorDownKey:
+        case platform::ScreenKey::CursorDown:
             cursor.row = std::min(cursor.row + 1, Last);
             break;
-        case platform::CursorLeftKey:
+        case platform::ScreenKey::CursorLeft:
             cursor.column = std::max(cursor.column - 1, 0);
             break;
-        case platform::CursorRightKey:
+        case platform::ScreenKey::CursorRight:
             cursor.column = std::min(cursor.column + 1, Last);
             break;
-        case platform::CursorHomeKey:
+        case platform::ScreenKey::CursorHome:
             cursor.column = 0;
             break;
-        case platform::CursorEndKey:
+        case platform::ScreenKey::CursorEnd:
             cursor.column = Last;
             break;
         default:

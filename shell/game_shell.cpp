@@ -111,8 +111,8 @@ void PressCell(CellCursor cell) {
     PressAt(CellSize * cell.column + CellSize / 2, CellSize * cell.row + CellSize / 2);
 }
 
-void OnScreenKey(int key) {
-    if (key == platform::PressKey) {
+void OnScreenKey(platform::ScreenKey key) {
+    if (key == platform::ScreenKey::Press) {
         PressCell(Cursor);
         return;
     }
@@ -133,31 +133,33 @@ void OnScreenPress(int x, int y) {
 }  // namespace
 
 void RunOnePass() {
+    using enum platform::EventCode;
     const int sampled_x = platform::CursorX();
     const int sampled_y = platform::CursorY();
-    switch (platform::WaitEvent()) {
-        case platform::GadgetEvent:
-            OnGadget(platform::EventItemId());
+    const platform::Event event = platform::WaitEvent();
+    switch (event.code) {
+        case GadgetEvent:
+            OnGadget(event.item_id);
             break;
-        case platform::MenuEvent:
-            OnMenu(platform::EventItemId());
+        case MenuEvent:
+            OnMenu(event.item_id);
             break;
-        case platform::LeftButtonDown:
+        case LeftButtonDown:
             // The press is placed where the cursor was when the pass began, not where the
             // button went down.
             PressAt(sampled_x, sampled_y);
             break;
-        case platform::ScreenKeyEvent:
-            OnScreenKey(platform::EventItemId());
+        case ScreenKeyEvent:
+            OnScreenKey(event.key);
             break;
-        case platform::ScreenPressEvent:
-            OnScreenPress(platform::EventPointX(), platform::EventPointY());
+        case ScreenPressEvent:
+            OnScreenPress(event.x, event.y);
             break;
-        case platform::NoEvent:
+        case NoEvent:
             platform::PresentScreen();
             platform::SleepMs(IdleSleepMs);
             break;
-        case platform::CloseEvent:
+        case CloseEvent:
             platform::EndProgram();
         default:
             break;

@@ -14,7 +14,8 @@ using platform::fake::State;
 using shell::CellCursor;
 using Calls = std::vector<std::string>;
 
-ScriptedEvent Key(int key) { return {platform::ScreenKeyEvent, key}; }
+using platform::ScreenKey;
+using tumblet_test::Key;
 
 class BoardKeys : public tumblet_test::FakePlatformTest {
   protected:
@@ -43,21 +44,22 @@ class BoardKeys : public tumblet_test::FakePlatformTest {
 TEST_F(BoardKeys, ArrowsMoveOneCellAndStopAtTheEdgeHomeAndEndGoAlongTheRow) {
     struct Case {
         CellCursor from;
-        int key;
+        ScreenKey key;
         CellCursor to;
     };
     const Case cases[] = {
-        {{2, 3}, platform::CursorUpKey, {2, 2}},   {{2, 3}, platform::CursorDownKey, {2, 4}},
-        {{2, 3}, platform::CursorLeftKey, {1, 3}}, {{2, 3}, platform::CursorRightKey, {3, 3}},
-        {{2, 0}, platform::CursorUpKey, {2, 0}},   {{2, 5}, platform::CursorDownKey, {2, 5}},
-        {{0, 3}, platform::CursorLeftKey, {0, 3}}, {{5, 3}, platform::CursorRightKey, {5, 3}},
-        {{3, 4}, platform::CursorHomeKey, {0, 4}}, {{3, 4}, platform::CursorEndKey, {5, 4}},
-        {{3, 4}, platform::PressKey, {3, 4}},      {{3, 4}, 99, {3, 4}},
+        {{2, 3}, ScreenKey::CursorUp, {2, 2}},   {{2, 3}, ScreenKey::CursorDown, {2, 4}},
+        {{2, 3}, ScreenKey::CursorLeft, {1, 3}}, {{2, 3}, ScreenKey::CursorRight, {3, 3}},
+        {{2, 0}, ScreenKey::CursorUp, {2, 0}},   {{2, 5}, ScreenKey::CursorDown, {2, 5}},
+        {{0, 3}, ScreenKey::CursorLeft, {0, 3}}, {{5, 3}, ScreenKey::CursorRight, {5, 3}},
+        {{3, 4}, ScreenKey::CursorHome, {0, 4}}, {{3, 4}, ScreenKey::CursorEnd, {5, 4}},
+        {{3, 4}, ScreenKey::Press, {3, 4}},      {{3, 4}, ScreenKey::None, {3, 4}},
     };
     for (const Case& c : cases) {
         const CellCursor moved = shell::MoveCursor(c.from, c.key);
-        EXPECT_TRUE(moved == c.to) << "key " << c.key << " from " << c.from.column << ","
-                                   << c.from.row << " gave " << moved.column << "," << moved.row;
+        EXPECT_TRUE(moved == c.to)
+            << "key " << static_cast<int>(c.key) << " from " << c.from.column << "," << c.from.row
+            << " gave " << moved.column << "," << moved.row;
     }
 }
 
@@ -65,8 +67,8 @@ TEST_F(BoardKeys, TheCursorStartsOnTheFirstCellAndFollowsTheKeys) {
     tumblet_test::RunToClose({});
     EXPECT_EQ(CursorArea(), "0,0 32x32");
     platform::fake::Reset();
-    tumblet_test::RunToClose({Key(platform::CursorRightKey), Key(platform::CursorRightKey),
-                              Key(platform::CursorDownKey), Key(platform::CursorLeftKey)});
+    tumblet_test::RunToClose({Key(ScreenKey::CursorRight), Key(ScreenKey::CursorRight),
+                              Key(ScreenKey::CursorDown), Key(ScreenKey::CursorLeft)});
     EXPECT_EQ(CursorArea(), "32,32 32x32");
     EXPECT_EQ(game::MoveCount, 0) << "moving the cursor plays nothing";
 }
@@ -74,31 +76,29 @@ TEST_F(BoardKeys, TheCursorStartsOnTheFirstCellAndFollowsTheKeys) {
 // Space or Return on the cursor's cell and a click at that cell make the very same calls, the
 // pacing's presents among them.
 TEST_F(BoardKeys, APressKeyPlaysTheCursorsCellExactlyAsAClickThere) {
-    const ScriptedEvent level_8{platform::GadgetEvent, game::LevelOptionBase + 8};
+    const ScriptedEvent level_8 = tumblet_test::Gadget(game::LevelOptionBase + 8);
     StartWith({level_8});
-    const ScriptedEvent click{platform::LeftButtonDown, 0, 32 * 2 + 5, 32 * 5 + 30};
+    const ScriptedEvent click = tumblet_test::PressAt(32 * 2 + 5, 32 * 5 + 30);
     const Calls by_pointer = CallsOf({click, click});
     const auto board_by_pointer = tumblet_test::BoardPicture();
     ASSERT_EQ(game::MoveCount, 2);
 
     platform::fake::Reset();
     game::ResetGameState();
-    StartWith({level_8, Key(platform::CursorEndKey), Key(platform::CursorHomeKey),
-               Key(platform::CursorRightKey), Key(platform::CursorRightKey)});
+    StartWith({level_8, Key(ScreenKey::CursorEnd), Key(ScreenKey::CursorHome),
+               Key(ScreenKey::CursorRight), Key(ScreenKey::CursorRight)});
     // A move of the cursor draws nothing: its pass is the common tail alone.
     const Calls tail{"WaitEvent()", "SetControlText(32,\"0\")", "PresentScreen()"};
-    for (int row = 0; row < 5; ++row) EXPECT_EQ(CallsOf({Key(platform::CursorDownKey)}), tail);
+    for (int row = 0; row < 5; ++row) EXPECT_EQ(CallsOf({Key(ScreenKey::CursorDown)}), tail);
     EXPECT_EQ(CursorArea(), "64,160 32x32");
-    EXPECT_EQ(CallsOf({Key(platform::PressKey), Key(platform::PressKey)}), by_pointer);
+    EXPECT_EQ(CallsOf({Key(ScreenKey::Press), Key(ScreenKey::Press)}), by_pointer);
     EXPECT_EQ(tumblet_test::BoardPicture(), board_by_pointer);
 }
 
 TEST_F(BoardKeys, APressKeyKeepsTheRulesOfAClickAboutBoxAndWin) {
     // The About box: the first press only clears it, the second plays.
-    tumblet_test::RunToClose({{platform::MenuEvent, game::AboutItem},
-                              Key(platform::CursorDownKey),
-                              Key(platform::PressKey),
-                              Key(platform::PressKey)});
+    tumblet_test::RunToClose({tumblet_test::Menu(game::AboutItem), Key(ScreenKey::CursorDown),
+                              Key(ScreenKey::Press), Key(ScreenKey::Press)});
     EXPECT_EQ(game::MoveCount, 1);
     EXPECT_EQ(game::AboutShown, 0);
     EXPECT_EQ(game::Board[0][0], 90) << "(0,1) points up into (0,0), which turns";
@@ -110,10 +110,8 @@ TEST_F(BoardKeys, APressKeyKeepsTheRulesOfAClickAboutBoxAndWin) {
     tumblet_test::SetBoard(std::vector<std::string>(6, "DDDDDD"));
     game::Board[0][1] = 90;
     game::Level = 1;
-    State().events = {Key(platform::PressKey),
-                      Key(platform::PressKey),
-                      {platform::GadgetEvent, game::FirstLevelOption},
-                      Key(platform::PressKey)};
+    State().events = {Key(ScreenKey::Press), Key(ScreenKey::Press),
+                      tumblet_test::Gadget(game::FirstLevelOption), Key(ScreenKey::Press)};
     shell::RunOnePass();
     EXPECT_EQ(game::GameWon, 1);
     shell::RunOnePass();
@@ -124,24 +122,18 @@ TEST_F(BoardKeys, APressKeyKeepsTheRulesOfAClickAboutBoxAndWin) {
 }
 
 TEST_F(BoardKeys, AReadersPressPlaysTheCellAtItsPointAndMovesTheCursorThere) {
-    ScriptedEvent press{platform::ScreenPressEvent};
-    press.point_x = 32 * 3 + 16;
-    press.point_y = 32 * 4 + 16;
-    ScriptedEvent off_board = press;
-    off_board.point_y = 200;
-    tumblet_test::RunToClose({press, off_board});
+    tumblet_test::RunToClose({tumblet_test::ReaderPress(32 * 3 + 16, 32 * 4 + 16),
+                              tumblet_test::ReaderPress(32 * 3 + 16, 200)});
     EXPECT_EQ(game::MoveCount, 1) << "a point off the board plays nothing";
     EXPECT_EQ(game::Board[3][3], 90);
     EXPECT_EQ(CursorArea(), "96,128 32x32");
 }
 
 TEST_F(BoardKeys, EveryTurnAndTheAboutBoxAreToldToReaders) {
-    tumblet_test::RunToClose({{platform::GadgetEvent, game::LevelOptionBase + 2},
-                              Key(platform::PressKey),
-                              Key(platform::CursorDownKey),
-                              Key(platform::PressKey),
-                              {platform::MenuEvent, game::AboutItem},
-                              {platform::LeftButtonDown, 0, 100, 100}});
+    tumblet_test::RunToClose({tumblet_test::Gadget(game::LevelOptionBase + 2),
+                              Key(ScreenKey::Press), Key(ScreenKey::CursorDown),
+                              Key(ScreenKey::Press), tumblet_test::Menu(game::AboutItem),
+                              tumblet_test::PressAt(100, 100)});
     EXPECT_EQ(State().announced, (std::vector<std::string>{
                                      "Move 1, no cell turned.",
                                      "Move 2, 2 cells turned: Row 1, column 1: arrow right, "

@@ -34,6 +34,15 @@
 #include "platform/window.h"
 #include "shell/window_layout.h"
 
+namespace platform {
+// Spells an event out in a failure message, instead of its bytes.
+void PrintTo(const Event& e, std::ostream* out) {
+    *out << "{code " << static_cast<int>(e.code) << ", item " << e.item_id << ", key "
+         << static_cast<int>(e.key) << ", at " << e.x << "," << e.y << "}";
+}
+void PrintTo(EventCode code, std::ostream* out) { *out << static_cast<int>(code); }
+}  // namespace platform
+
 namespace {
 
 using platform::qt::BackBufferImage;
@@ -63,10 +72,13 @@ std::uint32_t At(const platform::DecodedImage& image, int x, int y) {
 QWindow* Surface() { return platform::qt::MainWindowWidget()->windowHandle(); }
 
 // Every message the window system has delivered so far, without blocking for more.
-std::vector<int> PendingMessages() {
+using platform::EventCode;
+using Codes = std::vector<EventCode>;
+
+Codes PendingMessages() {
     QCoreApplication::processEvents();
-    std::vector<int> codes;
-    while (!platform::qt::State().pump.Empty()) codes.push_back(platform::WaitEvent());
+    Codes codes;
+    while (!platform::qt::State().pump.Empty()) codes.push_back(platform::WaitEvent().code);
     return codes;
 }
 
@@ -255,7 +267,7 @@ TEST_F(QtPlatform, PresentsComeSixtyOneTimesASecondNeitherMoreNorFewer) {
 TEST_F(QtPlatform, OwnRepaintsAreNoMessages) {
     platform::PresentScreen();
     platform::SetControlText(32, "7");
-    EXPECT_EQ(PendingMessages(), std::vector<int>{});
+    EXPECT_EQ(PendingMessages(), Codes{});
 }
 
 TEST_F(QtPlatform, TheAboutBoxHasAOnePixelFrameAndStaysAboveTheBand) {
@@ -311,20 +323,21 @@ TEST_F(QtPlatform, PressesBecomeMessagesInOrderAndADoubleClickIsNoFreshPress) {
     QTest::mouseRelease(surface, Qt::LeftButton, {}, Inner(250, 70));
     QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(30, 5));  // on the menu bar
     QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(30, 5));
-    std::vector<int> presses = PendingMessages();  // only the buttons' messages
-    std::erase_if(presses, [](int code) {
-        return code != platform::MenuBarPressMessage && (code < 513 || code > 515);
+    Codes presses = PendingMessages();  // only the buttons' messages
+    std::erase_if(presses, [](EventCode code) {
+        return code != EventCode::MenuBarPress && code != EventCode::LeftButtonDown &&
+               code != EventCode::LeftButtonUp && code != EventCode::LeftButtonDoubleClick;
     });
     CloseOpenWindows();  // the press on the menu bar opened a menu
-    EXPECT_EQ(presses, (std::vector<int>{platform::LeftButtonDown, platform::LeftButtonUp,
-                                         platform::LeftButtonDown, platform::LeftButtonUp,
-                                         platform::MenuBarPressMessage, platform::LeftButtonUp}));
+    EXPECT_EQ(presses,
+              (Codes{EventCode::LeftButtonDown, EventCode::LeftButtonUp, EventCode::LeftButtonDown,
+                     EventCode::LeftButtonUp, EventCode::MenuBarPress, EventCode::LeftButtonUp}));
     ForgetEarlierClicks();
     PendingMessages();
     QTest::mouseDClick(surface, Qt::LeftButton, {}, Inner(100, 100));
-    std::vector<int> codes = PendingMessages();
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), platform::LeftButtonDown), 1);
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), platform::LeftButtonDoubleClick), 1);
+    const Codes codes = PendingMessages();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), EventCode::LeftButtonDown), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), EventCode::LeftButtonDoubleClick), 1);
 }
 
 TEST_F(QtPlatform, TheCursorIsReadInTheInnerAreaWithInclusiveBounds) {
@@ -360,16 +373,17 @@ TEST_F(QtPlatform, APassReadsBothCoordinatesFromOneSample) {
     EXPECT_EQ(platform::CursorY(), -1);
 }
 
-// What the window system's messages and Qt's reactions to them come to, with item ids.
-std::vector<std::pair<int, int>> PendingWithIds() {
+using Events = std::vector<platform::Event>;
+
+platform::Event Of(EventCode code, int item_id = 0) { return {.code = code, .item_id = item_id}; }
+
+// What the window system's messages and Qt's reactions to them come to, pointer moves aside.
+std::vector<platform::Event> PendingEvents() {
     QCoreApplication::processEvents();
-    std::vector<std::pair<int, int>> found;
+    std::vector<platform::Event> found;
     while (!platform::qt::State().pump.Empty()) {
-        const int code = platform::WaitEvent();
-        if (code == platform::MouseMoveMessage) continue;
-        const bool has_id = code == platform::MenuEvent || code == platform::GadgetEvent ||
-                            code == platform::ScreenKeyEvent;
-        found.emplace_back(code, has_id ? platform::EventItemId() : 0);
+        const platform::Event event = platform::WaitEvent();
+        if (event.code != EventCode::PointerMove) found.push_back(event);
     }
     return found;
 }
@@ -395,8 +409,8 @@ TEST_F(QtPlatform, ShortcutsRaiseTheirMenuEventsWithExactlyControlHeld) {
           Case{Qt::Key_N, Qt::AltModifier, 0}, Case{Qt::Key_N, {}, 0}}) {
         QTest::keyClick(Surface(), c.key, c.modifiers);
         int menu_events = 0, id = 0;
-        for (auto [code, item] : PendingWithIds()) {
-            if (code == platform::MenuEvent) ++menu_events, id = item;
+        for (const platform::Event& event : PendingEvents()) {
+            if (event.code == EventCode::MenuEvent) ++menu_events, id = event.item_id;
         }
         EXPECT_EQ(menu_events, c.id ? 1 : 0) << c.key << " " << c.modifiers;
         EXPECT_EQ(id, c.id);
@@ -406,12 +420,12 @@ TEST_F(QtPlatform, ShortcutsRaiseTheirMenuEventsWithExactlyControlHeld) {
 // A key press is one message, a release another, and a shortcut's key press is its menu event
 // alone; the modifier keys are keys of their own.
 TEST_F(QtPlatform, EachKeyPressAndReleaseIsOneMessage) {
-    constexpr int Down = platform::KeyDownMessage, Up = platform::KeyUpMessage;
-    constexpr int Menu = platform::MenuEvent;
+    constexpr EventCode Down = EventCode::KeyDown, Up = EventCode::KeyUp;
+    constexpr EventCode Menu = EventCode::MenuEvent;
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        std::vector<int> codes;
+        Codes codes;
     };
     for (const Case& c : {Case{Qt::Key_A, {}, {Down, Up}}, Case{Qt::Key_N, {}, {Down, Up}},
                           Case{Qt::Key_N, Qt::ControlModifier, {Down, Menu, Up, Up}},
@@ -421,31 +435,29 @@ TEST_F(QtPlatform, EachKeyPressAndReleaseIsOneMessage) {
         EXPECT_EQ(PendingMessages(), c.codes) << c.key << " " << c.modifiers;
     }
     QTest::keyPress(Surface(), Qt::Key_B);
-    EXPECT_EQ(PendingMessages(), std::vector<int>{Down});
+    EXPECT_EQ(PendingMessages(), Codes{Down});
     QTest::keyRelease(Surface(), Qt::Key_B);
-    EXPECT_EQ(PendingMessages(), std::vector<int>{Up});
+    EXPECT_EQ(PendingMessages(), Codes{Up});
 }
 
 TEST_F(QtPlatform, ALevelButtonReportsEveryClickAfterThePressReachesTheLoop) {
-    using Pairs = std::vector<std::pair<int, int>>;
-    const Pairs click_one{
-        {platform::LeftButtonDown, 0}, {platform::LeftButtonUp, 0}, {platform::GadgetEvent, 35}};
+    const Events click_one{Of(EventCode::LeftButtonDown), Of(EventCode::LeftButtonUp),
+                           Of(EventCode::GadgetEvent, 35)};
     ASSERT_TRUE(LevelButton(1)->isChecked());
     ClickInner(230, 65);  // "1", already selected
-    EXPECT_EQ(PendingWithIds(), click_one);
+    EXPECT_EQ(PendingEvents(), click_one);
     ClickInner(230, 125);  // "5"
-    EXPECT_EQ(PendingWithIds(), (Pairs{{platform::LeftButtonDown, 0},
-                                       {platform::LeftButtonUp, 0},
-                                       {platform::GadgetEvent, 39}}));
+    EXPECT_EQ(PendingEvents(), (Events{Of(EventCode::LeftButtonDown), Of(EventCode::LeftButtonUp),
+                                       Of(EventCode::GadgetEvent, 39)}));
     EXPECT_TRUE(LevelButton(5)->isChecked());
     EXPECT_FALSE(LevelButton(1)->isChecked());
     ClickInner(230, 65);
-    EXPECT_EQ(PendingWithIds(), click_one);
+    EXPECT_EQ(PendingEvents(), click_one);
     // The frames and the label pass their clicks on as plain presses.
     for (const QPoint at : {QPoint(196, 20), QPoint(225, 25), QPoint(280, 180)}) {
         ClickInner(at.x(), at.y());
-        EXPECT_EQ(PendingWithIds(),
-                  (Pairs{{platform::LeftButtonDown, 0}, {platform::LeftButtonUp, 0}}))
+        EXPECT_EQ(PendingEvents(),
+                  (Events{Of(EventCode::LeftButtonDown), Of(EventCode::LeftButtonUp)}))
             << at.x() << "," << at.y();
     }
 }
@@ -479,44 +491,45 @@ TEST_F(QtPlatform, TheLevelButtonsAndThenTheBoardAreTheTabStops) {
     EXPECT_EQ(QApplication::focusWidget(), LevelButton(7));
     QTest::keyClick(Surface(), Qt::Key_Space);  // the keyboard's activation
     bool reported = false;
-    for (auto [code, item] : PendingWithIds())
-        reported |= code == platform::GadgetEvent && item == 41;
+    for (const platform::Event& event : PendingEvents())
+        reported |= event == Of(EventCode::GadgetEvent, 41);
     EXPECT_TRUE(reported);
     EXPECT_TRUE(LevelButton(7)->isChecked());
 }
 
 // The board's keys while it has the focus, their plain messages while it has not.
 TEST_F(QtPlatform, TheFocusedBoardTurnsItsKeysIntoScreenKeys) {
-    using Pairs = std::vector<std::pair<int, int>>;
-    constexpr int Up = platform::KeyUpMessage, Key = platform::ScreenKeyEvent;
+    using platform::ScreenKey;
+    const platform::Event up = Of(EventCode::KeyUp), down = Of(EventCode::KeyDown);
+    const auto key = [](ScreenKey k) {
+        return platform::Event{.code = EventCode::ScreenKeyEvent, .key = k};
+    };
     platform::qt::ScreenWidgetForTest()->setFocus(Qt::TabFocusReason);
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        Pairs messages;
+        Events messages;
     };
     const Case cases[] = {
-        {Qt::Key_Up, {}, {{Key, platform::CursorUpKey}, {Up, 0}}},
-        {Qt::Key_Down, {}, {{Key, platform::CursorDownKey}, {Up, 0}}},
-        {Qt::Key_Left, {}, {{Key, platform::CursorLeftKey}, {Up, 0}}},
-        {Qt::Key_Right, Qt::KeypadModifier, {{Key, platform::CursorRightKey}, {Up, 0}}},
-        {Qt::Key_Home, {}, {{Key, platform::CursorHomeKey}, {Up, 0}}},
-        {Qt::Key_End, {}, {{Key, platform::CursorEndKey}, {Up, 0}}},
-        {Qt::Key_Space, {}, {{Key, platform::PressKey}, {Up, 0}}},
-        {Qt::Key_Return, {}, {{Key, platform::PressKey}, {Up, 0}}},
-        {Qt::Key_Enter, Qt::KeypadModifier, {{Key, platform::PressKey}, {Up, 0}}},
-        {Qt::Key_A, {}, {{platform::KeyDownMessage, 0}, {Up, 0}}},
-        {Qt::Key_Space,
-         Qt::ShiftModifier,
-         {{platform::KeyDownMessage, 0}, {platform::KeyDownMessage, 0}, {Up, 0}, {Up, 0}}},
+        {Qt::Key_Up, {}, {key(ScreenKey::CursorUp), up}},
+        {Qt::Key_Down, {}, {key(ScreenKey::CursorDown), up}},
+        {Qt::Key_Left, {}, {key(ScreenKey::CursorLeft), up}},
+        {Qt::Key_Right, Qt::KeypadModifier, {key(ScreenKey::CursorRight), up}},
+        {Qt::Key_Home, {}, {key(ScreenKey::CursorHome), up}},
+        {Qt::Key_End, {}, {key(ScreenKey::CursorEnd), up}},
+        {Qt::Key_Space, {}, {key(ScreenKey::Press), up}},
+        {Qt::Key_Return, {}, {key(ScreenKey::Press), up}},
+        {Qt::Key_Enter, Qt::KeypadModifier, {key(ScreenKey::Press), up}},
+        {Qt::Key_A, {}, {down, up}},
+        {Qt::Key_Space, Qt::ShiftModifier, {down, down, up, up}},
     };
     for (const Case& c : cases) {
         QTest::keyClick(Surface(), c.key, c.modifiers);
-        EXPECT_EQ(PendingWithIds(), c.messages) << c.key;
+        EXPECT_EQ(PendingEvents(), c.messages) << c.key;
     }
     LevelButton(3)->setFocus();
     QTest::keyClick(Surface(), Qt::Key_Left);
-    EXPECT_EQ(PendingMessages().front(), platform::KeyDownMessage);
+    EXPECT_EQ(PendingMessages().front(), EventCode::KeyDown);
 }
 
 // The frame is drawn over the picture while the board has the focus, never into the back buffer.
@@ -602,7 +615,7 @@ TEST_F(QtPlatform, TheBoardMarkIsACheckMarkThatOnlyTheGameMoves) {
     }
     chosen->trigger();
     EXPECT_FALSE(chosen->isChecked()) << "choosing an item does not move the mark by itself";
-    EXPECT_EQ(PendingWithIds(), (std::vector<std::pair<int, int>>{{platform::MenuEvent, 20}}));
+    EXPECT_EQ(PendingEvents(), Events{Of(EventCode::MenuEvent, 20)});
     platform::SetMenuItemChecked(17, false);
     platform::SetMenuItemChecked(20, true);
     chosen->trigger();
@@ -766,9 +779,9 @@ TEST_F(QtPlatform, TheBoardIsATableOfCellsThatAReaderCanFocusTellAndPress) {
     EXPECT_EQ(cell->actionInterface()->actionNames(),
               QStringList{QAccessibleActionInterface::pressAction()});
     cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(PendingMessages(), std::vector<int>{platform::ScreenPressEvent});
-    EXPECT_EQ(platform::EventPointX(), 64 + 16);
-    EXPECT_EQ(platform::EventPointY(), 128 + 16);
+    EXPECT_EQ(PendingEvents(),
+              (Events{platform::Event{
+                  .code = EventCode::ScreenPressEvent, .x = 64 + 16, .y = 128 + 16}}));
 
     // The cursor's cell is the focused one while the board has the focus, and the words told
     // while it has are a notification's.

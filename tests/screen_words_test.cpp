@@ -97,14 +97,14 @@ TEST_F(ScreenWords, AClickRenamesTheTurnedCellsAndAWinSaysSo) {
 }
 
 TEST_F(ScreenWords, TheAboutBoxIsReadWhileItShowsAndGoesWithThePressThatClearsIt) {
-    const ScriptedEvent about{platform::MenuEvent, game::AboutItem};
+    const ScriptedEvent about = tumblet_test::Menu(game::AboutItem);
     tumblet_test::RunToClose({about});
     EXPECT_EQ(State().overlay_text, "Tumblet\nVersion 0.6a\nNorvik");
     EXPECT_EQ(State().screen_areas.size(), 36u);
 
     platform::fake::Reset();
     game::ResetGameState();
-    tumblet_test::RunToClose({about, {platform::LeftButtonDown, 0, 40, 40}});
+    tumblet_test::RunToClose({about, tumblet_test::PressAt(40, 40)});
     EXPECT_EQ(State().overlay_text, "");
     EXPECT_EQ(NameAt(1, 0), "Row 1, column 2: arrow up, red") << "the press played no turn";
 }

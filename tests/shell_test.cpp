@@ -67,7 +67,7 @@ TEST_F(Shell, StartsUpInOrderAndPresentsNothingBeforeTheFirstPass) {
 
 TEST_F(Shell, WithoutAMenuBarStartUpGoesOnSilently) {
     State().create_menu_bar_result = 0;
-    Run({{platform::LeftButtonDown, 0, 40, 40}});
+    Run({tumblet_test::PressAt(40, 40)});
     EXPECT_EQ(CountCalls("ShowMessageBox"), 0);
     EXPECT_EQ(CountCalls("AddMenuItem"), 0);
     EXPECT_EQ(CountCalls("AddShortcut"), 0);
@@ -95,7 +95,7 @@ TEST_F(Shell, EachStartUpFailureShowsItsErrorAndEnds) {
         State().open_screen_result = c.screen;
         State().open_window_result = c.window;
         exit_code_ = -1;
-        Run({{platform::MenuEvent, 11}});
+        Run({tumblet_test::Menu(11)});
         EXPECT_EQ(CallsNamed({"ShowMessageBox"}),
                   Calls{"ShowMessageBox(\"Error\",\"" + std::string(c.text) + "\")"});
         EXPECT_EQ(State().calls.back(), "EndProgram()");
@@ -116,20 +116,20 @@ TEST_F(Shell, APressPlaysTheCellUnderTheCursorSampledAsThePassBegan) {
     for (const Case& c : cases) {
         platform::fake::Reset();
         game::ResetGameState();
-        Run({{platform::LeftButtonDown, 0, c.x, c.y}});
+        Run({tumblet_test::PressAt(c.x, c.y)});
         EXPECT_EQ(game::MoveCount, c.moves) << c.x << "," << c.y;
     }
     // x 191 is column 5; y 100 is row 3, whose cell above, (5,2), turns.
     platform::fake::Reset();
-    Run({{platform::LeftButtonDown, 0, 191, 100}});
+    Run({tumblet_test::PressAt(191, 100)});
     EXPECT_EQ(game::Board[5][2], 90);
 }
 
 TEST_F(Shell, EveryPassEndsWithTheMoveCountAndAPresent) {
-    Run({{platform::MouseMoveMessage, 0, 10, 10},
-         {platform::LeftButtonDoubleClick, 0, 10, 40},
-         {platform::LeftButtonUp, 0, 10, 40},
-         {0x8000 + 77, 0, 10, 40}});
+    Run({tumblet_test::Plain(platform::EventCode::PointerMove, 10, 10),
+         tumblet_test::Plain(platform::EventCode::LeftButtonDoubleClick, 10, 40),
+         tumblet_test::Plain(platform::EventCode::LeftButtonUp, 10, 40),
+         tumblet_test::Plain(platform::EventCode::OtherMessage, 10, 40)});
     const Calls loop = LoopCalls();
     const Calls tail{"WaitEvent()", "SetControlText(32,\"0\")", "PresentScreen()"};
     for (int pass = 0; pass < 4; ++pass) {
@@ -139,7 +139,7 @@ TEST_F(Shell, EveryPassEndsWithTheMoveCountAndAPresent) {
 }
 
 TEST_F(Shell, NoEventPresentsAndSleeps) {
-    Run({{platform::NoEvent}});
+    Run({tumblet_test::Plain(platform::EventCode::NoEvent)});
     const Calls loop = LoopCalls();
     EXPECT_EQ(Calls(loop.begin(), loop.begin() + 5),
               (Calls{"WaitEvent()", "PresentScreen()", "SleepMs(10)", "SetControlText(32,\"0\")",
@@ -147,12 +147,12 @@ TEST_F(Shell, NoEventPresentsAndSleeps) {
 }
 
 TEST_F(Shell, MenuAndPanelEventsDispatchByTheirIds) {
-    State().events = {{platform::GadgetEvent, 39},  // level 5, new game
-                      {platform::LeftButtonDown, 0, 40, 40},
-                      {platform::MenuEvent, 20},  // Circle
-                      {platform::LeftButtonDown, 0, 40, 40},
-                      {platform::MenuEvent, 99},     // unknown: nothing
-                      {platform::GadgetEvent, 31}};  // a frame: new game, level kept
+    State().events = {tumblet_test::Gadget(39),  // level 5, new game
+                      tumblet_test::PressAt(40, 40),
+                      tumblet_test::Menu(20),  // Circle
+                      tumblet_test::PressAt(40, 40),
+                      tumblet_test::Menu(99),     // unknown: nothing
+                      tumblet_test::Gadget(31)};  // a frame: new game, level kept
     shell::RunOnePass();
     EXPECT_EQ(game::Level, 5);
     shell::RunOnePass();
@@ -181,9 +181,8 @@ TEST_F(Shell, NewAndABoardItemDealAfreshAtTheLevelChosenBefore) {
     for (const int item : {game::NewItem, game::FirstLayoutItem + 3}) {
         platform::fake::Reset();
         game::ResetGameState();
-        State().events = {{platform::GadgetEvent, game::LevelOptionBase + 3},
-                          {platform::LeftButtonDown, 0, 40, 100},
-                          {platform::MenuEvent, item}};
+        State().events = {tumblet_test::Gadget(game::LevelOptionBase + 3),
+                          tumblet_test::PressAt(40, 100), tumblet_test::Menu(item)};
         for (int pass = 0; pass < 3; ++pass) shell::RunOnePass();
         EXPECT_EQ(game::MoveCount, 0) << item;
         EXPECT_EQ(game::Level, 3) << "only a level button sets the level; item " << item;
@@ -192,9 +191,8 @@ TEST_F(Shell, NewAndABoardItemDealAfreshAtTheLevelChosenBefore) {
 
 TEST_F(Shell, TheLevelButtonAlreadySelectedDealsAFreshGameAtThatLevel) {
     const int level_3 = game::LevelOptionBase + 3;
-    State().events = {{platform::GadgetEvent, level_3},
-                      {platform::LeftButtonDown, 0, 40, 100},
-                      {platform::GadgetEvent, level_3}};
+    State().events = {tumblet_test::Gadget(level_3), tumblet_test::PressAt(40, 100),
+                      tumblet_test::Gadget(level_3)};
     shell::RunOnePass();
     const auto fresh = tumblet_test::BoardPicture();
     shell::RunOnePass();
@@ -207,10 +205,8 @@ TEST_F(Shell, TheLevelButtonAlreadySelectedDealsAFreshGameAtThatLevel) {
 }
 
 TEST_F(Shell, TheAboutBoxSwallowsTheNextPressEvenAfterANewGame) {
-    Run({{platform::MenuEvent, 30},
-         {platform::MenuEvent, 11},
-         {platform::LeftButtonDown, 0, 40, 40},
-         {platform::LeftButtonDown, 0, 40, 40}});
+    Run({tumblet_test::Menu(30), tumblet_test::Menu(11), tumblet_test::PressAt(40, 40),
+         tumblet_test::PressAt(40, 40)});
     EXPECT_EQ(game::MoveCount, 1) << "only the second press plays";
     EXPECT_EQ(game::AboutShown, 0);
     EXPECT_EQ(CountCalls("FillBox"), 2);
@@ -221,11 +217,10 @@ TEST_F(Shell, AfterAWinPressesOnTheBoardDoNothingUntilANewGame) {
     tumblet_test::SetBoard(std::vector<std::string>(6, "DDDDDD"));
     game::Board[0][1] = 90;
     game::Level = 1;
-    State().events = {{platform::LeftButtonDown, 0, 10, 10},    // (0,0) turns (0,1): won
-                      {platform::LeftButtonDown, 0, 10, 10},    // ignored
-                      {platform::LeftButtonDown, 0, 100, 150},  // ignored
-                      {platform::GadgetEvent, 35},
-                      {platform::LeftButtonDown, 0, 10, 10}};
+    State().events = {tumblet_test::PressAt(10, 10),    // (0,0) turns (0,1): won
+                      tumblet_test::PressAt(10, 10),    // ignored
+                      tumblet_test::PressAt(100, 150),  // ignored
+                      tumblet_test::Gadget(35), tumblet_test::PressAt(10, 10)};
     shell::RunOnePass();
     EXPECT_EQ(game::GameWon, 1);
     EXPECT_EQ(game::MoveCount, 1);
@@ -243,10 +238,10 @@ TEST_F(Shell, AfterAWinPressesOnTheBoardDoNothingUntilANewGame) {
 
 TEST_F(Shell, QuitAndCloseEndAtOnceWithoutTheCommonTail) {
     for (const ScriptedEvent& way_out :
-         {ScriptedEvent{platform::MenuEvent, 14}, ScriptedEvent{platform::CloseEvent}}) {
+         {tumblet_test::Menu(14), tumblet_test::Plain(platform::EventCode::CloseEvent)}) {
         platform::fake::Reset();
         exit_code_ = -1;
-        Run({way_out, {platform::MenuEvent, 11}});
+        Run({way_out, tumblet_test::Menu(11)});
         EXPECT_EQ(LoopCalls(), (Calls{"WaitEvent()", "EndProgram()"}));
         EXPECT_EQ(exit_code_, 0);
     }

@@ -12,6 +12,25 @@
 
 namespace tumblet_test {
 
+using platform::EventCode;
+using platform::fake::ScriptedEvent;
+
+// Scripted messages, each with the pointer the pass that takes it samples (outside by default).
+inline ScriptedEvent Plain(EventCode code, int x = -1, int y = -1) {
+    return {{.code = code}, x, y};
+}
+inline ScriptedEvent Menu(int id) { return {{.code = EventCode::MenuEvent, .item_id = id}}; }
+inline ScriptedEvent Gadget(int id) { return {{.code = EventCode::GadgetEvent, .item_id = id}}; }
+// A left press with the pointer sampled at (x, y) of the inner area.
+inline ScriptedEvent PressAt(int x, int y) { return Plain(EventCode::LeftButtonDown, x, y); }
+inline ScriptedEvent Key(platform::ScreenKey key) {
+    return {{.code = EventCode::ScreenKeyEvent, .key = key}};
+}
+// A screen reader's press on the area whose centre is (x, y) of the drawing screen.
+inline ScriptedEvent ReaderPress(int x, int y) {
+    return {{.code = EventCode::ScreenPressEvent, .x = x, .y = y}};
+}
+
 class FakePlatformTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -52,7 +71,7 @@ inline void SetBoard(const std::vector<std::string>& rows) { game::Board = Board
 inline int RunToClose(const std::vector<platform::fake::ScriptedEvent>& events) {
     auto& scripted = platform::fake::State().events;
     scripted.assign(events.begin(), events.end());
-    scripted.push_back({platform::CloseEvent});
+    scripted.push_back(Plain(EventCode::CloseEvent));
     try {
         shell::RunGame();
     } catch (const platform::fake::ProgramEnded& ended) {

@@ -67,23 +67,13 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
 }
 int MenuBarHeight() { return 20; }
 
-int WaitEvent() {
+Event WaitEvent() {
     Record("WaitEvent");
     if (S().events.empty()) throw fake::ScriptRanOut{};
-    const fake::ScriptedEvent event = S().events.front();
+    const fake::ScriptedEvent scripted = S().events.front();
     S().events.pop_front();
-    if (event.code == GadgetEvent || event.code == MenuEvent || event.code == ScreenKeyEvent) {
-        S().item_id = event.item_id;
-    }
-    if (event.code == ScreenPressEvent) {
-        S().point_x = event.point_x;
-        S().point_y = event.point_y;
-    }
-    return event.code;
+    return scripted.event;
 }
-int EventItemId() { return S().item_id; }
-int EventPointX() { return S().point_x; }
-int EventPointY() { return S().point_y; }
 int CursorX() { return S().events.empty() ? -1 : S().events.front().cursor_x; }
 int CursorY() { return S().events.empty() ? -1 : S().events.front().cursor_y; }
 

@@ -12,12 +12,9 @@ namespace platform::fake {
 
 // One message for WaitEvent, with the cursor that the pass sampling it reads.
 struct ScriptedEvent {
-    int code = NoEvent;
-    int item_id = 0;
+    Event event;
     int cursor_x = -1;
     int cursor_y = -1;
-    int point_x = 0;  // for a ScreenPressEvent: the drawing-screen point pressed
-    int point_y = 0;
 };
 
 // Thrown by EndProgram in place of ending the process.
@@ -45,7 +42,6 @@ struct FakeState {
     int open_screen_result = 1;
     int create_menu_bar_result = 1;
 
-    int item_id = 0;
     std::map<int, bool> checked_items;
     std::map<int, std::string> control_texts;
     // The words for screen readers are kept apart from calls, since they take no part in the
@@ -54,7 +50,6 @@ struct FakeState {
     std::string overlay_text;
     NamedArea screen_cursor;             // the area last marked as the keyboard's place
     std::vector<std::string> announced;  // every AnnounceOnScreen, in order
-    int point_x = 0, point_y = 0;
 };
 
 FakeState& State();

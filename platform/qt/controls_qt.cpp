@@ -117,7 +117,7 @@ void AddMenuItem(int id, const std::string& text) {
     QObject::connect(action, &QAction::triggered, action, [action, id] {
         // Only SetMenuItemChecked moves a mark; undo Qt's own toggle of a checkable item.
         action->setChecked(action->property(CheckedProperty).toBool());
-        State().pump.Push(MenuEvent, id);
+        State().pump.Push({.code = EventCode::MenuEvent, .item_id = id});
     });
     state.menu_items[id] = action;
 }
@@ -161,7 +161,7 @@ void AddShortcut(std::uint32_t combination, int id) {
     auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(modifiers, key)), state.window);
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, shortcut,
-                     [id] { State().pump.Push(MenuEvent, id); });
+                     [id] { State().pump.Push({.code = EventCode::MenuEvent, .item_id = id}); });
 }
 
 void AddGroupFrame(int id, int x, int y, int width, int height, const std::string& text) {
@@ -194,7 +194,7 @@ void AddRadioButton(int id, int x, int y, int width, int height, const std::stri
     // Every activation counts, also of the button that is already selected.
     QObject::connect(button, &QAbstractButton::clicked, button, [button, id] {
         SelectInGroup(button);
-        State().pump.Push(GadgetEvent, id);
+        State().pump.Push({.code = EventCode::GadgetEvent, .item_id = id});
     });
     Place(button, id, x, y, width, height);
 }

@@ -12,43 +12,32 @@
 namespace platform::qt {
 namespace {
 
-// Messages the game does not act on keep a number of their own above this base.
-constexpr int OtherMessageBase = 0x8000;
-constexpr int RightButtonDown = 516;
-constexpr int RightButtonUp = 517;
-constexpr int MiddleButtonDown = 519;
-constexpr int MiddleButtonUp = 520;
-constexpr int WheelMessage = 522;
-constexpr int FocusInMessage = 7;
-constexpr int FocusOutMessage = 8;
-constexpr int MouseLeaveMessage = 675;
+using enum EventCode;
 
-int Other(const QEvent& event) { return OtherMessageBase + static_cast<int>(event.type()); }
-
-int PlainCode(const QEvent& event) {
+EventCode PlainCode(const QEvent& event) {
     switch (event.type()) {
         case QEvent::MouseMove:
-            return MouseMoveMessage;
+            return PointerMove;
         case QEvent::Wheel:
-            return WheelMessage;
+            return Wheel;
         case QEvent::KeyPress:
-            return KeyDownMessage;
+            return KeyDown;
         case QEvent::KeyRelease:
-            return KeyUpMessage;
+            return KeyUp;
         case QEvent::Expose:
-            return PaintMessage;
+            return Paint;
         case QEvent::Resize:
-            return ResizeMessage;
+            return Resize;
         case QEvent::Move:
-            return MoveMessage;
+            return Move;
         case QEvent::FocusIn:
-            return FocusInMessage;
+            return FocusIn;
         case QEvent::FocusOut:
-            return FocusOutMessage;
+            return FocusOut;
         case QEvent::Leave:
-            return MouseLeaveMessage;
+            return PointerLeave;
         default:
-            return Other(event);
+            return OtherMessage;
     }
 }
 
@@ -60,8 +49,8 @@ void MessagePump::Clear() {
     seen_pointer_.reset();
 }
 
-Message MessagePump::Take() {
-    const Message message = queue_.front();
+Event MessagePump::Take() {
+    const Event message = queue_.front();
     queue_.pop_front();
     return message;
 }
@@ -72,7 +61,7 @@ Message MessagePump::Take() {
 // between out of the window's sight (the window covered or minimised): such an arrival is
 // announced here by a move of its own, which makes the pass that takes the press sample anew.
 void MessagePump::AnnouncePointer(QPoint at) {
-    if (known_pointer_ != at) Push(MouseMoveMessage);
+    if (known_pointer_ != at) Push(PointerMove);
     known_pointer_ = at;
 }
 
@@ -100,25 +89,20 @@ void MessagePump::PushMouse(const QMouseEvent& event) {
     switch (event.type()) {
         case QEvent::MouseMove:
             known_pointer_ = at;
-            Push(MouseMoveMessage);
+            Push(PointerMove);
             return;
         case QEvent::MouseButtonPress:
             AnnouncePointer(at);
             if (button == Qt::LeftButton) {
                 const bool on_menu_bar = event.position().y() < State().attached_menu_height;
-                Push(on_menu_bar ? MenuBarPressMessage : LeftButtonDown);
+                Push(on_menu_bar ? MenuBarPress : LeftButtonDown);
             } else {
-                Push(button == Qt::RightButton    ? RightButtonDown
-                     : button == Qt::MiddleButton ? MiddleButtonDown
-                                                  : Other(event));
+                Push(OtherButtonDown);
             }
             return;
         case QEvent::MouseButtonRelease:
             AnnouncePointer(at);
-            Push(button == Qt::LeftButton     ? LeftButtonUp
-                 : button == Qt::RightButton  ? RightButtonUp
-                 : button == Qt::MiddleButton ? MiddleButtonUp
-                                              : Other(event));
+            Push(button == Qt::LeftButton ? LeftButtonUp : OtherButtonUp);
             return;
         case QEvent::MouseButtonDblClick:
             // Qt reports the second press of a double click as a press followed at once by
@@ -172,8 +156,9 @@ bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
             // While the drawing screen has the focus its own keys are messages of their own.
             if (QApplication::focusWidget() == state.screen && state.screen != nullptr) {
-                if (const int key = ScreenKeyFor(static_cast<const QKeyEvent&>(*event))) {
-                    Push(ScreenKeyEvent, key);
+                if (const ScreenKey key = ScreenKeyFor(static_cast<const QKeyEvent&>(*event));
+                    key != ScreenKey::None) {
+                    Push({.code = ScreenKeyEvent, .key = key});
                     return false;
                 }
             }

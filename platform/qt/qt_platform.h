@@ -58,24 +58,17 @@ class ScreenWidget : public QWidget {
     QRect cursor_;
 };
 
-// The screen's own key for a key press while it has the focus, 0 for any other key.
-int ScreenKeyFor(const class QKeyEvent& event);
-
-struct Message {
-    int code = 0;
-    int item_id = 0;
-    QPoint point;  // of a ScreenPressEvent
-};
+// The screen's own key for a key press while it has the focus, None for any other key.
+ScreenKey ScreenKeyFor(const class QKeyEvent& event);
 
 // Turns the window system's messages for the main window into game messages, in order.
 class MessagePump : public QObject {
   public:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void Push(int code, int item_id = 0, QPoint point = {}) {
-        queue_.push_back({code, item_id, point});
-    }
+    void Push(EventCode code) { queue_.push_back({.code = code}); }
+    void Push(const Event& message) { queue_.push_back(message); }
     bool Empty() const { return queue_.empty(); }
-    Message Take();
+    Event Take();
     // Where the pointer is now in window coordinates, none where that is unknown.
     std::optional<QPoint> Pointer() const;
     // The pointer as a pass has just sampled it.
@@ -87,7 +80,7 @@ class MessagePump : public QObject {
     void PushMouse(const class QMouseEvent& event);
     void AnnouncePointer(QPoint at);
     void AnnounceCursorIfOver();
-    std::deque<Message> queue_;
+    std::deque<Event> queue_;
     // Where the game last learnt the pointer to be: from a message or from a sample.
     std::optional<QPoint> known_pointer_;
     // Where the latest pointer event on the window put the pointer; none after it left.
@@ -119,8 +112,6 @@ struct PlatformState {
     QImage presented;
     SpriteTable sprites;
     MessagePump pump;
-    int item_id = 0;
-    QPoint event_point;
     // The pass's one sample of the pointer in inner-area coordinates, none outside the area:
     // CursorX takes it, CursorY reads the same one.
     bool cursor_sampled = false;

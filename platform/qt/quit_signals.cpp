@@ -70,7 +70,7 @@ void DeliverQuitSignals() {
     auto* notifier = new QSocketNotifier(wake_pipe[0], QSocketNotifier::Read, State().app.get());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         DrainWakePipe();
-        State().pump.Push(CloseEvent);
+        State().pump.Push(EventCode::CloseEvent);
         // The start-up error box waits in a loop of its own: it closes, and the program then
         // ends as it does after the box.
         if (QWidget* box = QApplication::activeModalWidget()) box->close();

@@ -107,8 +107,9 @@ class AreaAccessible : public ScreenLeaf,
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
         if (name == pressAction() && screen()) {
-            State().pump.Push(ScreenPressEvent, 0,
-                              area_.topLeft() + QPoint(area_.width() / 2, area_.height() / 2));
+            const QPoint centre = area_.topLeft() + QPoint(area_.width() / 2, area_.height() / 2);
+            State().pump.Push(
+                {.code = EventCode::ScreenPressEvent, .x = centre.x(), .y = centre.y()});
         }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }

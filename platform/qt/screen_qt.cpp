@@ -151,7 +151,7 @@ void ScreenWidget::paintEvent(QPaintEvent* event) {
 
 void ScreenWidget::keyPressEvent(QKeyEvent* event) {
     // The message pump has made the key the game's message already.
-    if (ScreenKeyFor(*event) != 0) {
+    if (ScreenKeyFor(*event) != ScreenKey::None) {
         event->accept();
     } else {
         QWidget::keyPressEvent(event);
@@ -176,27 +176,27 @@ void ScreenWidget::focusOutEvent(QFocusEvent* event) {
     update(cursor_);
 }
 
-int ScreenKeyFor(const QKeyEvent& event) {
-    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return 0;
+ScreenKey ScreenKeyFor(const QKeyEvent& event) {
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return ScreenKey::None;
     switch (event.key()) {
         case Qt::Key_Up:
-            return CursorUpKey;
+            return ScreenKey::CursorUp;
         case Qt::Key_Down:
-            return CursorDownKey;
+            return ScreenKey::CursorDown;
         case Qt::Key_Left:
-            return CursorLeftKey;
+            return ScreenKey::CursorLeft;
         case Qt::Key_Right:
-            return CursorRightKey;
+            return ScreenKey::CursorRight;
         case Qt::Key_Home:
-            return CursorHomeKey;
+            return ScreenKey::CursorHome;
         case Qt::Key_End:
-            return CursorEndKey;
+            return ScreenKey::CursorEnd;
         case Qt::Key_Space:
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return PressKey;
+            return ScreenKey::Press;
         default:
-            return 0;
+            return ScreenKey::None;
     }
 }
 

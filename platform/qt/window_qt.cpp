@@ -165,23 +165,13 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
 
 int MenuBarHeight() { return qt::MenuBarPixels; }
 
-int WaitEvent() {
+Event WaitEvent() {
     auto& state = State();
     qt::ShowFinishedWindow();
     qt::QuitSignalsToLoop();
     while (state.pump.Empty()) state.app->processEvents(QEventLoop::WaitForMoreEvents);
-    const qt::Message message = state.pump.Take();
-    if (message.code == GadgetEvent || message.code == MenuEvent ||
-        message.code == ScreenKeyEvent) {
-        state.item_id = message.item_id;
-    }
-    if (message.code == ScreenPressEvent) state.event_point = message.point;
-    return message.code;
+    return state.pump.Take();
 }
-
-int EventItemId() { return State().item_id; }
-int EventPointX() { return State().event_point.x(); }
-int EventPointY() { return State().event_point.y(); }
 
 namespace {
 
@@ -268,7 +258,6 @@ void ReleasePlatform() {
     state.centre_pending = false;
     state.x11 = nullptr;
     state.pump.Clear();
-    state.item_id = 0;
     state.cursor_sampled = false;
     state.cursor_sample.reset();
     state.app.reset();
