@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a normal build with g++, a second one with clang++
 # under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzz run
-# of the image decoder. Warnings are errors in both builds. Once built, the two suites and the
-# fuzzer run side by side; the X tests start their own Xvfb each, so they run in parallel too.
+# of the image decoder and the bus reader. Warnings are errors in both builds. Once built, the
+# two suites and the fuzzers run side by side; the X tests start their own Xvfb each, so they
+# run in parallel too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --test
@@ -23,7 +24,7 @@ echo "== build with clang++ under the sanitizers"
 configure_and_build "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
     -DTUMBLET_SANITIZE=ON -DTUMBLET_BENCH=OFF
 
-echo "== tests, tests under the sanitizers and the fuzzer, side by side"
+echo "== tests, tests under the sanitizers and the fuzzers, side by side"
 (
     ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
 ) >"$logs/tests.log" 2>&1 &
@@ -37,6 +38,7 @@ normal=$!
     ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
 ) >"$logs/sanitize.log" 2>&1 &
 sanitize=$!
+# The seconds are shared among the fuzz targets, which run one after the other.
 "$root/fuzz/run.sh" "${TUMBLET_FUZZ_SECONDS:-60}" >"$logs/fuzz.log" 2>&1 &
 fuzz=$!
 
@@ -48,7 +50,7 @@ wait "$sanitize" || status=1
 echo "== tests under sanitizers"
 cat "$logs/sanitize.log"
 wait "$fuzz" || status=1
-echo "== image decoder under the fuzzer"
+echo "== image decoder and bus reader under the fuzzer"
 cat "$logs/fuzz.log"
 
 # One closing line over everything that ran.
@@ -66,11 +68,16 @@ for log in "$logs/tests.log" "$logs/sanitize.log"; do
     passed=$((passed + total - bad))
     failed=$((failed + bad))
 done
-if grep -q 'findings=0 (libFuzzer exit 0)' "$logs/fuzz.log"; then
-    passed=$((passed + 1))
-else
-    failed=$((failed + 1))
-fi
+# Each fuzz target counts once: passed when its own closing line reports no finding, failed
+# when it reports one or never got as far as its line.
+for source in "$root"/fuzz/*_fuzz.cpp; do
+    target=$(basename "$source" .cpp)
+    if grep -q "^$target: .*findings=0 (libFuzzer exit 0)\$" "$logs/fuzz.log"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+    fi
+done
 if [[ $failed -gt 0 ]]; then status=1; fi
 echo "$passed passed, $failed failed"
 exit "$status"
