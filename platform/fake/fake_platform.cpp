@@ -2,7 +2,6 @@
 #include "platform/fake/fake_platform.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "platform/screen.h"
 
@@ -31,20 +30,9 @@ int CountCalls(const std::string& name) { return static_cast<int>(CallsNamed({na
 
 namespace {
 
-void Argument(std::ostringstream& out, const std::string& value) { out << '"' << value << '"'; }
-template <typename T>
-void Argument(std::ostringstream& out, const T& value) {
-    out << value;
-}
-
 template <typename... Args>
 void Record(const char* name, const Args&... args) {
-    std::ostringstream out;
-    out << name << '(';
-    bool first = true;
-    ((out << (first ? "" : ","), Argument(out, args), first = false), ...);
-    out << ')';
-    fake::State().calls.push_back(out.str());
+    fake::State().calls.push_back(fake::FormatCall(name, args...));
 }
 
 fake::FakeState& S() { return fake::State(); }

@@ -3,7 +3,10 @@
 
 #include <deque>
 #include <map>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/window.h"
@@ -55,6 +58,26 @@ struct FakeState {
 FakeState& State();
 // A fresh fake: no calls, no events, every operation succeeding.
 void Reset();
+
+// A call as the fake records it: "Name(arg,arg)", texts in double quotes, flags as 1 or 0.
+template <typename... Args>
+std::string FormatCall(std::string_view name, const Args&... args) {
+    std::ostringstream out;
+    out << name << '(';
+    const char* separator = "";
+    [[maybe_unused]] const auto argument = [&](const auto& value) {
+        out << separator;
+        separator = ",";
+        if constexpr (std::is_convertible_v<decltype(value), std::string_view>) {
+            out << '"' << std::string_view(value) << '"';
+        } else {
+            out << value;
+        }
+    };
+    (argument(args), ...);
+    out << ')';
+    return out.str();
+}
 
 // The recorded calls whose name is one of names, in order.
 std::vector<std::string> CallsNamed(std::initializer_list<std::string> names);
