@@ -14,13 +14,13 @@
 
 #include "display/cell_drawing.h"
 #include "display/cell_images.h"
-#include "game/game_state.h"
-#include "game/play_turn.h"
+#include "game/game.h"
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/start_up.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "shell/play_turn.h"
 
 namespace {
 
@@ -72,10 +72,10 @@ bool OpenScreen() {
 }
 
 // Up column 0 from below the board, then right along row 0: eight cells turn.
-void SetEightCellChain() {
-    game::Board = {};
-    for (int row = 1; row <= 5; ++row) game::Board[0][row] = game::AngleLeft;
-    game::Level = 8;
+game::Game EightCellChain() {
+    game::Game game = game::NewGame(0, 8);
+    for (int row = 1; row <= 5; ++row) game.board[0][row] = game::AngleLeft;
+    return game;
 }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -86,10 +86,10 @@ void BM_LevelEightClick(benchmark::State& state) {
     std::vector<double> intervals, paint_intervals;
     double longest_click = 0;
     for (auto _ : state) {
-        SetEightCellChain();
+        const game::Game eight = EightCellChain();
         paints.Restart();
         const Clock::time_point start = Clock::now();
-        game::PlayTurn(0, 6);
+        shell::PlayTurn(eight, 0, 6);
         const double click = Ms(Clock::now() - start);
         longest_click = std::max(longest_click, click);
         if (paints.stamps.size() != 74)
@@ -121,7 +121,7 @@ void BM_DrawCellAtTurningAngle(benchmark::State& state) {
 BENCHMARK(BM_DrawCellAtTurningAngle);
 
 void BM_RedrawBoard(benchmark::State& state) {
-    display::CellGrid board{};
+    game::CellGrid board{};
     for (int column = 0; column < 6; ++column)
         for (int row = 0; row < 6; ++row) board[column][row] = 90 * ((column + row) % 4);
     for (auto _ : state) display::RedrawBoard(board);

@@ -10,7 +10,7 @@ namespace display {
 void DrawCellAt(int column, int row, int angle, bool pressed) {
     const int x = CellSize * column;
     const int y = CellSize * row;
-    const bool green = angle == SolvedAngle;
+    const bool green = angle == game::SolvedAngle;
     const int background =
         pressed ? (green ? GreenPressed : RedPressed) : (green ? GreenBack : RedBack);
     const int rotor = green ? GreenArrowRotor : ArrowRotor;
@@ -21,9 +21,9 @@ void DrawCellAt(int column, int row, int angle, bool pressed) {
     platform::EndRotors();
 }
 
-void RedrawBoard(const CellGrid& board) {
-    for (int column = 0; column < BoardSide; ++column) {
-        for (int row = 0; row < BoardSide; ++row)
+void RedrawBoard(const game::CellGrid& board) {
+    for (int column = 0; column < game::BoardSide; ++column) {
+        for (int row = 0; row < game::BoardSide; ++row)
             DrawCellAt(column, row, board[column][row], false);
     }
     DescribeBoard(board);

@@ -1,6 +1,7 @@
 // The words a screen reader hears for the board's cells.
 #include "display/cell_words.h"
 
+#include "display/board_geometry.h"
 #include "display/overlays.h"
 #include "platform/screen.h"
 
@@ -19,14 +20,15 @@ const char* Direction(int angle) {
 
 std::string CellName(int column, int row, int angle) {
     return "Row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
-           ": arrow " + Direction(angle) + (angle == SolvedAngle ? ", green" : ", red");
+           ": arrow " + Direction(angle) + (angle == game::SolvedAngle ? ", green" : ", red");
 }
 
-std::string TurnWords(const CellGrid& before, const CellGrid& after, int move_count, bool won) {
+std::string TurnWords(const game::CellGrid& before, const game::CellGrid& after, int move_count,
+                      bool won) {
     std::string cells;
     int turned = 0;
-    for (int row = 0; row < BoardSide; ++row) {
-        for (int column = 0; column < BoardSide; ++column) {
+    for (int row = 0; row < game::BoardSide; ++row) {
+        for (int column = 0; column < game::BoardSide; ++column) {
             if (before[column][row] == after[column][row]) continue;
             cells += (turned == 0 ? ": " : "; ") + CellName(column, row, after[column][row]);
             ++turned;
@@ -43,9 +45,9 @@ std::string TurnWords(const CellGrid& before, const CellGrid& after, int move_co
     return words;
 }
 
-void DescribeBoard(const CellGrid& board) {
-    for (int row = 0; row < BoardSide; ++row) {
-        for (int column = 0; column < BoardSide; ++column) {
+void DescribeBoard(const game::CellGrid& board) {
+    for (int row = 0; row < game::BoardSide; ++row) {
+        for (int column = 0; column < game::BoardSide; ++column) {
             platform::NameScreenArea(CellSize * column, CellSize * row, CellSize, CellSize,
                                      CellName(column, row, board[column][row]));
         }

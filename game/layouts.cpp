@@ -3,8 +3,6 @@
 
 #include <array>
 
-#include "game/game_state.h"
-
 namespace game {
 namespace {
 
@@ -37,7 +35,7 @@ std::string_view LayoutName(int layout_id) {
     return Known(layout_id) ? Layouts[layout_id].name : std::string_view{};
 }
 
-void ApplyLayout(int layout_id, display::CellGrid& board) {
+void ApplyLayout(int layout_id, CellGrid& board) {
     if (!Known(layout_id)) return;
     const Layout& layout = Layouts[layout_id];
     for (int row = 0; row < BoardSide; ++row) {

@@ -1,13 +1,8 @@
 // The rules of a click as values: which cells a click turns, in order, and when a board is won.
 #include "game/turn_rules.h"
 
-#include "game/game_state.h"
-
 namespace game {
 namespace {
-
-constexpr int QuarterTurnDegrees = 90;
-constexpr int FullTurn = 360;
 
 bool OnBoard(int column, int row) {
     return column >= 0 && column < BoardSide && row >= 0 && row < BoardSide;
@@ -35,7 +30,7 @@ void Step(int angle, int& column, int& row) {
 
 }  // namespace
 
-std::vector<QuarterTurn> ChainOfTurns(display::CellGrid board, int level, int column, int row) {
+std::vector<QuarterTurn> ChainOfTurns(CellGrid board, int level, int column, int row) {
     std::vector<QuarterTurn> turns;
     for (int step = 1; step <= level; ++step) {
         Step(board[column][row], column, row);
@@ -48,7 +43,7 @@ std::vector<QuarterTurn> ChainOfTurns(display::CellGrid board, int level, int co
     return turns;
 }
 
-bool AllCellsSolved(const display::CellGrid& board) {
+bool AllCellsSolved(const CellGrid& board) {
     for (int column = 0; column < BoardSide; ++column) {
         for (int row = 0; row < BoardSide; ++row) {
             if (board[column][row] != SolvedAngle) return false;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "display/board_geometry.h"
+#include "game/board.h"
 
 namespace game {
 
@@ -11,8 +11,8 @@ namespace game {
 struct QuarterTurn {
     int column = 0;
     int row = 0;
-    int from_angle = 0;
-    int to_angle = 0;
+    CellAngle from_angle = 0;
+    CellAngle to_angle = 0;
     friend bool operator==(const QuarterTurn&, const QuarterTurn&) = default;
 };
 
@@ -21,9 +21,9 @@ struct QuarterTurn {
 // after that turn, so the chain may come back to the clicked cell or turn a cell twice. The
 // chain ends early where an arrow points off the played cells. Row 6, just below the board,
 // may be clicked; its cells point up.
-std::vector<QuarterTurn> ChainOfTurns(display::CellGrid board, int level, int column, int row);
+std::vector<QuarterTurn> ChainOfTurns(CellGrid board, int level, int column, int row);
 
 // True when every played cell points down.
-bool AllCellsSolved(const display::CellGrid& board);
+bool AllCellsSolved(const CellGrid& board);
 
 }  // namespace game

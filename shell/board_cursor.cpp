@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "display/board_geometry.h"
-#include "platform/window.h"
+#include "platform/screen.h"
 
 namespace shell {
 
-CellCursor MoveCursor(CellCursor cursor, platform::ScreenKey key) {
-    constexpr int Last = display::BoardSide - 1;
+Cell MoveCursor(Cell cursor, platform::ScreenKey key) {
+    constexpr int Last = game::BoardSide - 1;
     switch (key) {
         case platform::ScreenKey::CursorUp:
             cursor.row = std::max(cursor.row - 1, 0);
@@ -33,6 +33,11 @@ CellCursor MoveCursor(CellCursor cursor, platform::ScreenKey key) {
             break;
     }
     return cursor;
+}
+
+void ShowCursor(Cell cursor) {
+    using display::CellSize;
+    platform::ShowScreenCursor(CellSize * cursor.column, CellSize * cursor.row, CellSize, CellSize);
 }
 
 }  // namespace shell

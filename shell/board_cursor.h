@@ -5,15 +5,19 @@
 
 namespace shell {
 
-struct CellCursor {
+// A cell of the board by its column and row, each from 0.
+struct Cell {
     int column = 0;
     int row = 0;
-    bool operator==(const CellCursor&) const = default;
+    bool operator==(const Cell&) const = default;
 };
 
 // The cursor after one of the drawing screen's keys: an arrow moves it one cell and stops at
 // the board's edge, Home and End take it to the first and last cell of its row, and any other
 // key leaves it where it is.
-CellCursor MoveCursor(CellCursor cursor, platform::ScreenKey key);
+Cell MoveCursor(Cell cursor, platform::ScreenKey key);
+
+// Frames the cursor's cell for the player and puts a reader's focus there.
+void ShowCursor(Cell cursor);
 
 }  // namespace shell

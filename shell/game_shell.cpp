@@ -4,45 +4,35 @@
 #include "display/board_geometry.h"
 #include "display/cell_drawing.h"
 #include "display/cell_images.h"
-#include "display/cell_words.h"
 #include "display/overlays.h"
-#include "game/game_state.h"
-#include "game/ids.h"
-#include "game/new_game.h"
-#include "game/play_turn.h"
 #include "platform/screen.h"
 #include "platform/window.h"
-#include "shell/board_cursor.h"
+#include "shell/board_press.h"
+#include "shell/ids.h"
 #include "shell/window_layout.h"
 
 namespace shell {
 namespace {
 
 using display::BoardWidth;
-using display::CellSize;
 using display::ScreenHeight;
-
-// Where the keyboard plays: the first cell until the player moves it, then kept for the run.
-CellCursor Cursor;
-
-void ShowCursor() {
-    platform::ShowScreenCursor(CellSize * Cursor.column, CellSize * Cursor.row, CellSize, CellSize);
-}
 
 [[noreturn]] void FailStartUp(const char* text) {
     platform::ShowMessageBox("Error", text);
     platform::EndProgram();
 }
 
-void StartUp() {
-    game::ResetGameState();
+// A fresh game of the layout at the level, drawn but not presented.
+void DealNewGame(Session& session, int layout_id, int level) {
+    session.game = game::NewGame(layout_id, level);
+    display::RedrawBoard(session.game.board);
+}
+
+void StartUp(Session& session) {
+    session = {};
     platform::InitPlatform();
     if (platform::InitDrawingScreen() == 0) FailStartUp("Can't open DirectX 7 or later");
     if (platform::InitRotorDrawing() == 0) FailStartUp("Can't open DirectX 7 (3D) or later");
-    game::LayoutId = 0;
-    game::AboutShown = 0;
-    game::GameWon = 0;
-    game::Board = {};
     const auto style = platform::TitleBarStyle | platform::SystemMenuStyle |
                        platform::MinimiseBoxStyle | platform::VisibleStyle | platform::CentredStyle;
     const platform::WindowHandle window =
@@ -56,104 +46,79 @@ void StartUp() {
     BuildSidePanel();
     DescribeWindow();
     display::LoadBoardImages();
-    game::NewGame();
-    game::Level = 1;
-    Cursor = {};
-    ShowCursor();
+    DealNewGame(session, 0, 1);  // "Default" at level 1, as the panel's first button shows
+    ShowCursor(session.cursor);
 }
 
-void OnGadget(int id) {
-    if (id >= game::FirstLevelOption && id <= game::LastLevelOption) {
-        game::Level = id - game::LevelOptionBase;
-    }
-    game::NewGame();
+void OnGadget(Session& session, int id) {
+    int level = session.game.level;
+    if (id >= FirstLevelOption && id <= LastLevelOption) level = id - FirstLevelOption + 1;
+    // Every control's event deals afresh, a frame's or the label's as well.
+    DealNewGame(session, session.game.layout_id, level);
 }
 
-void OnMenu(int id) {
-    if (id >= game::FirstLayoutItem && id <= game::LastLayoutItem) {
-        game::LayoutId = id - game::FirstLayoutItem;
-        ShowLayoutCheck();
-        game::NewGame();
-    } else if (id == game::NewItem) {
-        game::NewGame();
-    } else if (id == game::QuitItem) {
+void OnMenu(Session& session, int id) {
+    if (id >= FirstLayoutItem && id <= LastLayoutItem) {
+        const int layout_id = id - FirstLayoutItem;
+        ShowLayoutCheck(layout_id);
+        DealNewGame(session, layout_id, session.game.level);
+    } else if (id == NewItem) {
+        DealNewGame(session, session.game.layout_id, session.game.level);
+    } else if (id == QuitItem) {
         platform::EndProgram();
-    } else if (id == game::AboutItem) {
+    } else if (id == AboutItem) {
         display::ShowAboutBox();
-        game::AboutShown = 1;
+        session.about_shown = true;
         platform::AnnounceOnScreen(display::AboutWords());
     }
 }
 
-// A turn, and for a reader what it did.
-void PlayCell(int column, int row) {
-    const display::CellGrid before = game::Board;
-    game::PlayTurn(column, row);
-    platform::AnnounceOnScreen(
-        display::TurnWords(before, game::Board, game::MoveCount, game::GameWon == 1));
-}
-
-// A press at a point of the inner area, from the pointer or for a cell the player chose
-// without it: every way of pressing keeps the same rules.
-void PressAt(int x, int y) {
-    if (game::AboutShown == 1) {
-        display::RedrawBoard(game::Board);
-        game::AboutShown = 0;
-        platform::PresentScreen();
-        platform::AnnounceOnScreen(display::AboutClosedWords);
-    } else if (x >= 0 && x <= BoardWidth - 1 && game::GameWon == 0) {
-        PlayCell(x / CellSize, y / CellSize);
-    }
-}
-
-// The centre of a cell, where a press from the keyboard or a reader lands.
-void PressCell(CellCursor cell) {
-    PressAt(CellSize * cell.column + CellSize / 2, CellSize * cell.row + CellSize / 2);
-}
-
-void OnScreenKey(platform::ScreenKey key) {
+void OnScreenKey(Session& session, platform::ScreenKey key) {
     if (key == platform::ScreenKey::Press) {
-        PressCell(Cursor);
+        PressBoard(session, session.cursor);
         return;
     }
-    const CellCursor moved = MoveCursor(Cursor, key);
-    if (moved == Cursor) return;
-    Cursor = moved;
-    ShowCursor();
+    const Cell moved = MoveCursor(session.cursor, key);
+    if (moved == session.cursor) return;
+    session.cursor = moved;
+    ShowCursor(session.cursor);
 }
 
-// A reader's press on a cell also makes it the keyboard's cell, so the player goes on from it.
-void OnScreenPress(int x, int y) {
-    if (x < 0 || x >= BoardWidth || y < 0 || y >= BoardWidth) return;
-    Cursor = {x / CellSize, y / CellSize};
-    ShowCursor();
-    PressCell(Cursor);
+// A reader presses one of the named cells, at its centre; the press also makes it the
+// keyboard's cell, so that the player goes on from there. Any other point is stale and plays
+// nothing, not even the press that would clear the About box.
+void OnScreenPress(Session& session, int x, int y) {
+    const std::optional<Cell> cell = CellAtPoint(x, y);
+    if (!cell || cell->row >= game::BoardSide) return;
+    session.cursor = *cell;
+    ShowCursor(session.cursor);
+    PressBoard(session, cell);
 }
 
 }  // namespace
 
-void RunOnePass() {
+void RunOnePass(Session& session) {
     using enum platform::EventCode;
     const int sampled_x = platform::CursorX();
     const int sampled_y = platform::CursorY();
     const platform::Event event = platform::WaitEvent();
     switch (event.code) {
         case GadgetEvent:
-            OnGadget(event.item_id);
+            OnGadget(session, event.item_id);
             break;
         case MenuEvent:
-            OnMenu(event.item_id);
+            OnMenu(session, event.item_id);
             break;
         case LeftButtonDown:
             // The press is placed where the cursor was when the pass began, not where the
             // button went down.
-            PressAt(sampled_x, sampled_y);
+            PressBoard(session, CellAtPoint(sampled_x, sampled_y));
             break;
         case ScreenKeyEvent:
-            OnScreenKey(event.key);
+            OnScreenKey(session, event.key);
             break;
         case ScreenPressEvent:
-            OnScreenPress(event.x, event.y);
+            OnScreenPress(session, event.x, event.y);
             break;
         case NoEvent:
             platform::PresentScreen();
@@ -164,13 +129,18 @@ void RunOnePass() {
         default:
             break;
     }
-    game::ShowMoveCount();
+    ShowMoveCount(session.game.move_count);
     platform::PresentScreen();
 }
 
+void RunGame(Session& session) {
+    StartUp(session);
+    for (;;) RunOnePass(session);
+}
+
 void RunGame() {
-    StartUp();
-    for (;;) RunOnePass();
+    Session session;
+    RunGame(session);
 }
 
 }  // namespace shell

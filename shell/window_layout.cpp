@@ -4,10 +4,10 @@
 #include <string>
 
 #include "display/board_geometry.h"
-#include "game/game_state.h"
-#include "game/ids.h"
+#include "game/game.h"
 #include "game/layouts.h"
 #include "platform/window.h"
+#include "shell/ids.h"
 
 namespace shell {
 namespace {
@@ -23,9 +23,8 @@ bool SeparatorAfter(int layout_id) {
 void AddBoardsSubmenu() {
     platform::OpenSubmenu("Boards");
     for (int layout = 0; layout < game::LayoutCount; ++layout) {
-        platform::AddMenuItem(game::FirstLayoutItem + layout,
-                              std::string(game::LayoutName(layout)));
-        if (layout == 0) platform::SetMenuItemChecked(game::FirstLayoutItem, true);
+        platform::AddMenuItem(LayoutItem(layout), std::string(game::LayoutName(layout)));
+        if (layout == 0) platform::SetMenuItemChecked(FirstLayoutItem, true);
         if (SeparatorAfter(layout)) platform::AddMenuSeparator();
     }
     platform::CloseSubmenu();
@@ -36,59 +35,61 @@ void AddBoardsSubmenu() {
 void BuildMenus() {
     if (platform::CreateMenuBar() == 0) return;
     platform::AddMenuTitle("File");
-    platform::AddMenuItem(game::NewItem, "New\tCtrl+N");
+    platform::AddMenuItem(NewItem, "New\tCtrl+N");
     platform::AddMenuSeparator();
-    platform::AddMenuItem(game::QuitItem, "Quit\tCtrl+Q");
+    platform::AddMenuItem(QuitItem, "Quit\tCtrl+Q");
     platform::AddMenuTitle("Settings");
     AddBoardsSubmenu();
     platform::AddMenuTitle("Help");
-    platform::AddMenuItem(game::AboutItem, "About...");
-    platform::AddShortcut(platform::ShortcutControl | 'N', game::NewItem);
-    platform::AddShortcut(platform::ShortcutControl | 'Q', game::QuitItem);
+    platform::AddMenuItem(AboutItem, "About...");
+    platform::AddShortcut(platform::ShortcutControl | 'N', NewItem);
+    platform::AddShortcut(platform::ShortcutControl | 'Q', QuitItem);
 }
 
 void BuildSidePanel() {
     const int frame_x = BoardWidth + 2;
     const int frame_width = 98;
     const int control_x = BoardWidth + PanelIndent;
-    platform::AddGroupFrame(game::MovesFrame, frame_x, 2, frame_width, 35, " Moves ");
-    platform::AddTextLabel(game::MovesLabel, control_x, 15, 40, 20, "0");
-    platform::AddGroupFrame(game::LevelFrame, frame_x, LevelBase - 10, frame_width,
+    platform::AddGroupFrame(MovesFrame, frame_x, 2, frame_width, 35, " Moves ");
+    platform::AddTextLabel(MovesLabel, control_x, 15, 40, 20, "0");
+    platform::AddGroupFrame(LevelFrame, frame_x, LevelBase - 10, frame_width,
                             ScreenHeight - LevelBase - 10, " Level ");
     for (int level = 1; level <= game::MaxLevel; ++level) {
-        platform::AddRadioButton(game::LevelOptionBase + level, control_x,
-                                 LevelBase + 10 + 15 * (level - 1), 40, 10, std::to_string(level));
+        platform::AddRadioButton(LevelOption(level), control_x, LevelBase + 10 + 15 * (level - 1),
+                                 40, 10, std::to_string(level));
     }
-    platform::SetRadioChecked(game::FirstLevelOption, true);
+    platform::SetRadioChecked(FirstLevelOption, true);
 }
 
 void DescribeWindow() {
     platform::SetAccessibleText(platform::DrawingScreenId, "Board",
                                 "Six by six arrow cells. Clicking a cell turns the cells its "
                                 "arrow leads to; the game is won when every arrow points down.");
-    platform::SetAccessibleText(game::MovesFrame, "Moves", "Moves made in this game");
-    platform::SetAccessibleText(game::MovesLabel, "Moves", "Moves made in this game");
-    platform::SetAccessibleText(game::LevelFrame, "Level", "How many cells one click turns");
+    platform::SetAccessibleText(MovesFrame, "Moves", "Moves made in this game");
+    platform::SetAccessibleText(MovesLabel, "Moves", "Moves made in this game");
+    platform::SetAccessibleText(LevelFrame, "Level", "How many cells one click turns");
     for (int level = 1; level <= game::MaxLevel; ++level) {
-        platform::SetAccessibleText(game::LevelOptionBase + level, "Level " + std::to_string(level),
+        platform::SetAccessibleText(LevelOption(level), "Level " + std::to_string(level),
                                     "New game in which one click turns up to " +
                                         std::to_string(level) + (level == 1 ? " cell" : " cells"));
     }
-    platform::SetAccessibleText(game::NewItem, "New", "Deal the chosen board again");
-    platform::SetAccessibleText(game::QuitItem, "Quit", "End the game");
-    platform::SetAccessibleText(game::AboutItem, "About", "Show who made the game");
+    platform::SetAccessibleText(NewItem, "New", "Deal the chosen board again");
+    platform::SetAccessibleText(QuitItem, "Quit", "End the game");
+    platform::SetAccessibleText(AboutItem, "About", "Show who made the game");
     for (int layout = 0; layout < game::LayoutCount; ++layout) {
-        platform::SetAccessibleText(game::FirstLayoutItem + layout,
-                                    std::string(game::LayoutName(layout)),
+        platform::SetAccessibleText(LayoutItem(layout), std::string(game::LayoutName(layout)),
                                     "New game on this board");
     }
 }
 
-void ShowLayoutCheck() {
-    for (int id = game::FirstLayoutItem; id <= game::LastLayoutItem; ++id) {
+void ShowLayoutCheck(int layout_id) {
+    for (int id = FirstLayoutItem; id <= LastLayoutItem; ++id)
         platform::SetMenuItemChecked(id, false);
-    }
-    platform::SetMenuItemChecked(game::FirstLayoutItem + game::LayoutId, true);
+    platform::SetMenuItemChecked(LayoutItem(layout_id), true);
+}
+
+void ShowMoveCount(int move_count) {
+    platform::SetControlText(MovesLabel, std::to_string(move_count));
 }
 
 }  // namespace shell

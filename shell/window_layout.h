@@ -12,7 +12,9 @@ void BuildMenus();
 void BuildSidePanel();
 // Names and describes the board, the panel and the menu items for screen readers.
 void DescribeWindow();
-// Moves the board menu's check mark to the chosen layout.
-void ShowLayoutCheck();
+// Moves the board menu's check mark to the layout.
+void ShowLayoutCheck(int layout_id);
+// Writes the move count in decimal into the move label, whether or not it changed.
+void ShowMoveCount(int move_count);
 
 }  // namespace shell

@@ -1,37 +1,36 @@
-// Playing from the keyboard: the board's cursor, and its press kept to the rules of a click.
+// Playing from the keyboard and through a reader: the board's cursor, and its press kept to
+// the rules of a click.
 #include <gtest/gtest.h>
 
-#include "display/cell_words.h"
-#include "game/game_state.h"
-#include "game/ids.h"
 #include "shell/board_cursor.h"
+#include "shell/ids.h"
 #include "tests/test_support.h"
 
 namespace {
 
+using platform::ScreenKey;
 using platform::fake::ScriptedEvent;
 using platform::fake::State;
-using shell::CellCursor;
-using Calls = std::vector<std::string>;
-
-using platform::ScreenKey;
+using shell::Cell;
+using tumblet_test::BoardPicture;
+using tumblet_test::FormatCall;
 using tumblet_test::Key;
+using Calls = std::vector<std::string>;
 
 class BoardKeys : public tumblet_test::FakePlatformTest {
   protected:
     // Starts the game and runs the events, leaving it waiting for the next.
-    static void StartWith(const std::vector<ScriptedEvent>& events) {
+    void StartWith(const std::vector<ScriptedEvent>& events) {
         State().events.assign(events.begin(), events.end());
         try {
-            shell::RunGame();
+            shell::RunGame(session_);
         } catch (const platform::fake::ScriptRanOut&) {
         }
     }
     // The calls that the events make, one pass each, from where the game stands.
-    static Calls CallsOf(const std::vector<ScriptedEvent>& events) {
+    Calls CallsOf(const std::vector<ScriptedEvent>& events) {
         State().calls.clear();
-        State().events.assign(events.begin(), events.end());
-        for (std::size_t i = 0; i < events.size(); ++i) shell::RunOnePass();
+        tumblet_test::RunPasses(session_, events);
         return State().calls;
     }
     static std::string CursorArea() {
@@ -39,13 +38,14 @@ class BoardKeys : public tumblet_test::FakePlatformTest {
         return std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(c.width) +
                "x" + std::to_string(c.height);
     }
+    const game::Game& Game() const { return session_.game; }
 };
 
 TEST_F(BoardKeys, ArrowsMoveOneCellAndStopAtTheEdgeHomeAndEndGoAlongTheRow) {
     struct Case {
-        CellCursor from;
+        Cell from;
         ScreenKey key;
-        CellCursor to;
+        Cell to;
     };
     const Case cases[] = {
         {{2, 3}, ScreenKey::CursorUp, {2, 2}},   {{2, 3}, ScreenKey::CursorDown, {2, 4}},
@@ -56,7 +56,7 @@ TEST_F(BoardKeys, ArrowsMoveOneCellAndStopAtTheEdgeHomeAndEndGoAlongTheRow) {
         {{3, 4}, ScreenKey::Press, {3, 4}},      {{3, 4}, ScreenKey::None, {3, 4}},
     };
     for (const Case& c : cases) {
-        const CellCursor moved = shell::MoveCursor(c.from, c.key);
+        const Cell moved = shell::MoveCursor(c.from, c.key);
         EXPECT_TRUE(moved == c.to)
             << "key " << static_cast<int>(c.key) << " from " << c.from.column << "," << c.from.row
             << " gave " << moved.column << "," << moved.row;
@@ -64,76 +64,90 @@ TEST_F(BoardKeys, ArrowsMoveOneCellAndStopAtTheEdgeHomeAndEndGoAlongTheRow) {
 }
 
 TEST_F(BoardKeys, TheCursorStartsOnTheFirstCellAndFollowsTheKeys) {
-    tumblet_test::RunToClose({});
+    tumblet_test::RunToClose(session_, {});
     EXPECT_EQ(CursorArea(), "0,0 32x32");
-    platform::fake::Reset();
-    tumblet_test::RunToClose({Key(ScreenKey::CursorRight), Key(ScreenKey::CursorRight),
-                              Key(ScreenKey::CursorDown), Key(ScreenKey::CursorLeft)});
+    Fresh();
+    tumblet_test::RunToClose(session_, {Key(ScreenKey::CursorRight), Key(ScreenKey::CursorRight),
+                                        Key(ScreenKey::CursorDown), Key(ScreenKey::CursorLeft)});
     EXPECT_EQ(CursorArea(), "32,32 32x32");
-    EXPECT_EQ(game::MoveCount, 0) << "moving the cursor plays nothing";
+    EXPECT_EQ(session_.cursor, (Cell{1, 1}));
+    EXPECT_EQ(Game().move_count, 0) << "moving the cursor plays nothing";
 }
 
 // Space or Return on the cursor's cell and a click at that cell make the very same calls, the
 // pacing's presents among them.
 TEST_F(BoardKeys, APressKeyPlaysTheCursorsCellExactlyAsAClickThere) {
-    const ScriptedEvent level_8 = tumblet_test::Gadget(game::LevelOptionBase + 8);
+    const ScriptedEvent level_8 = tumblet_test::Gadget(shell::LevelOption(8));
     StartWith({level_8});
     const ScriptedEvent click = tumblet_test::PressAt(32 * 2 + 5, 32 * 5 + 30);
     const Calls by_pointer = CallsOf({click, click});
-    const auto board_by_pointer = tumblet_test::BoardPicture();
-    ASSERT_EQ(game::MoveCount, 2);
+    const auto board_by_pointer = BoardPicture(Game().board);
+    ASSERT_EQ(Game().move_count, 2);
 
-    platform::fake::Reset();
-    game::ResetGameState();
+    Fresh();
     StartWith({level_8, Key(ScreenKey::CursorEnd), Key(ScreenKey::CursorHome),
                Key(ScreenKey::CursorRight), Key(ScreenKey::CursorRight)});
     // A move of the cursor draws nothing: its pass is the common tail alone.
-    const Calls tail{"WaitEvent()", "SetControlText(32,\"0\")", "PresentScreen()"};
+    const Calls tail{FormatCall("WaitEvent"), FormatCall("SetControlText", shell::MovesLabel, "0"),
+                     FormatCall("PresentScreen")};
     for (int row = 0; row < 5; ++row) EXPECT_EQ(CallsOf({Key(ScreenKey::CursorDown)}), tail);
     EXPECT_EQ(CursorArea(), "64,160 32x32");
     EXPECT_EQ(CallsOf({Key(ScreenKey::Press), Key(ScreenKey::Press)}), by_pointer);
-    EXPECT_EQ(tumblet_test::BoardPicture(), board_by_pointer);
+    EXPECT_EQ(BoardPicture(Game().board), board_by_pointer);
 }
 
 TEST_F(BoardKeys, APressKeyKeepsTheRulesOfAClickAboutBoxAndWin) {
     // The About box: the first press only clears it, the second plays.
-    tumblet_test::RunToClose({tumblet_test::Menu(game::AboutItem), Key(ScreenKey::CursorDown),
+    tumblet_test::RunToClose(session_,
+                             {tumblet_test::Menu(shell::AboutItem), Key(ScreenKey::CursorDown),
                               Key(ScreenKey::Press), Key(ScreenKey::Press)});
-    EXPECT_EQ(game::MoveCount, 1);
-    EXPECT_EQ(game::AboutShown, 0);
-    EXPECT_EQ(game::Board[0][0], 90) << "(0,1) points up into (0,0), which turns";
+    EXPECT_EQ(Game().move_count, 1);
+    EXPECT_FALSE(session_.about_shown);
+    EXPECT_EQ(Game().board[0][0], game::AngleRight) << "(0,1) points up into (0,0), which turns";
 
     // After a win a press plays nothing until a new game.
-    platform::fake::Reset();
-    game::ResetGameState();
+    Fresh();
     StartWith({});  // the cursor on the first cell again
-    tumblet_test::SetBoard(std::vector<std::string>(6, "DDDDDD"));
-    game::Board[0][1] = 90;
-    game::Level = 1;
-    State().events = {Key(ScreenKey::Press), Key(ScreenKey::Press),
-                      tumblet_test::Gadget(game::FirstLevelOption), Key(ScreenKey::Press)};
-    shell::RunOnePass();
-    EXPECT_EQ(game::GameWon, 1);
-    shell::RunOnePass();
-    EXPECT_EQ(game::MoveCount, 1);
-    shell::RunOnePass();
-    shell::RunOnePass();
-    EXPECT_EQ(game::MoveCount, 1) << "a new game plays again";
+    session_.game.board =
+        tumblet_test::BoardFrom(tumblet_test::With(tumblet_test::AllDownRows, 0, 1, 'R'));
+    tumblet_test::RunPasses(session_, {Key(ScreenKey::Press)});
+    EXPECT_TRUE(Game().game_won);
+    tumblet_test::RunPasses(session_, {Key(ScreenKey::Press)});
+    EXPECT_EQ(Game().move_count, 1);
+    tumblet_test::RunPasses(session_,
+                            {tumblet_test::Gadget(shell::FirstLevelOption), Key(ScreenKey::Press)});
+    EXPECT_EQ(Game().move_count, 1) << "a new game plays again";
 }
 
 TEST_F(BoardKeys, AReadersPressPlaysTheCellAtItsPointAndMovesTheCursorThere) {
-    tumblet_test::RunToClose({tumblet_test::ReaderPress(32 * 3 + 16, 32 * 4 + 16),
-                              tumblet_test::ReaderPress(32 * 3 + 16, 200)});
-    EXPECT_EQ(game::MoveCount, 1) << "a point off the board plays nothing";
-    EXPECT_EQ(game::Board[3][3], 90);
+    tumblet_test::RunToClose(session_, {tumblet_test::ReaderPress(32 * 3 + 16, 32 * 4 + 16),
+                                        tumblet_test::ReaderPress(32 * 3 + 16, 200),
+                                        tumblet_test::ReaderPress(200, 16)});
+    EXPECT_EQ(Game().move_count, 1) << "a point off the played cells plays nothing";
+    EXPECT_EQ(Game().board[3][3], game::AngleRight);
     EXPECT_EQ(CursorArea(), "96,128 32x32");
+    EXPECT_EQ(session_.cursor, (Cell{3, 4}));
+}
+
+// A reader's press keeps the About box's rule, but a point that names no played cell is no
+// press at all: the box stays.
+TEST_F(BoardKeys, AReadersPressOnlyClearsTheAboutBoxFromACell) {
+    tumblet_test::RunToClose(session_, {tumblet_test::Menu(shell::AboutItem),
+                                        tumblet_test::ReaderPress(32 * 3 + 16, 200)});
+    EXPECT_TRUE(session_.about_shown);
+    Fresh();
+    tumblet_test::RunToClose(session_, {tumblet_test::Menu(shell::AboutItem),
+                                        tumblet_test::ReaderPress(32 * 3 + 16, 32 * 4 + 16)});
+    EXPECT_FALSE(session_.about_shown);
+    EXPECT_EQ(Game().move_count, 0);
+    EXPECT_EQ(session_.cursor, (Cell{3, 4})) << "the cursor goes there all the same";
 }
 
 TEST_F(BoardKeys, EveryTurnAndTheAboutBoxAreToldToReaders) {
-    tumblet_test::RunToClose({tumblet_test::Gadget(game::LevelOptionBase + 2),
-                              Key(ScreenKey::Press), Key(ScreenKey::CursorDown),
-                              Key(ScreenKey::Press), tumblet_test::Menu(game::AboutItem),
-                              tumblet_test::PressAt(100, 100)});
+    tumblet_test::RunToClose(
+        session_, {tumblet_test::Gadget(shell::LevelOption(2)), Key(ScreenKey::Press),
+                   Key(ScreenKey::CursorDown), Key(ScreenKey::Press),
+                   tumblet_test::Menu(shell::AboutItem), tumblet_test::PressAt(100, 100)});
     EXPECT_EQ(State().announced, (std::vector<std::string>{
                                      "Move 1, no cell turned.",
                                      "Move 2, 2 cells turned: Row 1, column 1: arrow right, "

@@ -8,27 +8,33 @@
 #include "display/cell_drawing.h"
 #include "display/cell_images.h"
 #include "display/overlays.h"
+#include "platform/screen.h"
 #include "tests/test_support.h"
 
 namespace {
 
 using platform::fake::State;
+using tumblet_test::FormatCall;
 using Calls = std::vector<std::string>;
 
 class DisplayCalls : public tumblet_test::FakePlatformTest {};
 
 TEST_F(DisplayCalls, ImagesComeFromTheWorkingDirectoryAndRotorsFromTheArrows) {
     display::LoadBoardImages();
-    EXPECT_EQ(State().calls, (Calls{
-                                 "LoadSpriteImage(1,\"./arrow.bmp\",4)",
-                                 "LoadSpriteImage(2,\"./arrow_green.bmp\",4)",
-                                 "LoadSpriteImage(5,\"./backr.bmp\",0)",
-                                 "LoadSpriteImage(6,\"./backg.bmp\",0)",
-                                 "LoadSpriteImage(7,\"./PressR.bmp\",0)",
-                                 "LoadSpriteImage(8,\"./PressG.bmp\",0)",
-                                 "MakeRotor(3,1)",
-                                 "MakeRotor(4,2)",
-                             }));
+    using namespace display;
+    using platform::PlainSprite;
+    using platform::RotorTexture;
+    EXPECT_EQ(State().calls,
+              (Calls{
+                  FormatCall("LoadSpriteImage", ArrowImage, "./arrow.bmp", RotorTexture),
+                  FormatCall("LoadSpriteImage", GreenArrowImage, "./arrow_green.bmp", RotorTexture),
+                  FormatCall("LoadSpriteImage", RedBack, "./backr.bmp", PlainSprite),
+                  FormatCall("LoadSpriteImage", GreenBack, "./backg.bmp", PlainSprite),
+                  FormatCall("LoadSpriteImage", RedPressed, "./PressR.bmp", PlainSprite),
+                  FormatCall("LoadSpriteImage", GreenPressed, "./PressG.bmp", PlainSprite),
+                  FormatCall("MakeRotor", ArrowRotor, ArrowImage),
+                  FormatCall("MakeRotor", GreenArrowRotor, GreenArrowImage),
+              }));
 }
 
 TEST_F(DisplayCalls, ACellPicksItsFaceAndArrowByAngleAndPress) {
@@ -38,19 +44,21 @@ TEST_F(DisplayCalls, ACellPicksItsFaceAndArrowByAngleAndPress) {
         int face;
         int rotor;
     };
+    using namespace display;
     const Case cases[] = {
-        {180, false, 6, 4}, {0, false, 5, 3},   {90, false, 5, 3}, {270, false, 5, 3},
-        {170, false, 5, 3}, {190, false, 5, 3}, {180, true, 8, 4}, {0, true, 7, 3},
-        {90, true, 7, 3},   {270, true, 7, 3},
+        {180, false, GreenBack, GreenArrowRotor},   {0, false, RedBack, ArrowRotor},
+        {90, false, RedBack, ArrowRotor},           {270, false, RedBack, ArrowRotor},
+        {170, false, RedBack, ArrowRotor},          {190, false, RedBack, ArrowRotor},
+        {180, true, GreenPressed, GreenArrowRotor}, {0, true, RedPressed, ArrowRotor},
+        {90, true, RedPressed, ArrowRotor},         {270, true, RedPressed, ArrowRotor},
     };
     for (const Case& c : cases) {
         platform::fake::Reset();
         display::DrawCellAt(3, 6, c.angle, c.pressed);
-        const std::string rotor = std::to_string(c.rotor);
         EXPECT_EQ(State().calls,
-                  (Calls{"DrawSprite(" + std::to_string(c.face) + ",96,192)",
-                         "SetRotorAngle(" + rotor + "," + std::to_string(c.angle) + ")",
-                         "BeginRotors()", "DrawRotor(" + rotor + ",96,192)", "EndRotors()"}))
+                  (Calls{FormatCall("DrawSprite", c.face, 96, 192),
+                         FormatCall("SetRotorAngle", c.rotor, c.angle), FormatCall("BeginRotors"),
+                         FormatCall("DrawRotor", c.rotor, 96, 192), FormatCall("EndRotors")}))
             << "angle " << c.angle << " pressed " << c.pressed;
     }
 }
@@ -58,7 +66,7 @@ TEST_F(DisplayCalls, ACellPicksItsFaceAndArrowByAngleAndPress) {
 // Column by column, top to bottom within a column, each played cell once in the colour of its
 // angle; column 6 and row 6 are never drawn, and nothing is presented.
 TEST_F(DisplayCalls, RedrawGoesColumnByColumnOverThePlayedCellsOnly) {
-    display::CellGrid board{};
+    game::CellGrid board{};
     board[1][0] = 180;
     board[6][0] = 90;  // never drawn
     board[0][6] = 90;  // never drawn
@@ -67,7 +75,7 @@ TEST_F(DisplayCalls, RedrawGoesColumnByColumnOverThePlayedCellsOnly) {
     for (const std::string& call : platform::fake::CallsNamed({"DrawSprite"})) {
         int sprite = 0, x = 0, y = 0;
         ASSERT_EQ(std::sscanf(call.c_str(), "DrawSprite(%d,%d,%d)", &sprite, &x, &y), 3) << call;
-        EXPECT_EQ(sprite, x == 32 && y == 0 ? 6 : 5) << call;
+        EXPECT_EQ(sprite, x == 32 && y == 0 ? display::GreenBack : display::RedBack) << call;
         places.emplace_back(x, y);
     }
     ASSERT_EQ(places.size(), 36u);

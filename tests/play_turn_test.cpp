@@ -1,38 +1,30 @@
-// The chain of quarter turns a click sets off, its frames, the move count and the win.
-#include "game/play_turn.h"
+// A counted click as the player sees and hears it: the pressed look, the frames of each quarter
+// turn, the move count, the board again and the win.
+#include "shell/play_turn.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 
-#include "game/game_state.h"
-#include "game/turn_rules.h"
+#include "display/cell_images.h"
+#include "display/turn_animation.h"
+#include "game/game.h"
+#include "shell/ids.h"
+#include "tests/chain_cases.h"
 #include "tests/test_support.h"
-
-namespace game {
-// Spells a turn out in a failure message, instead of its bytes.
-void PrintTo(const QuarterTurn& t, std::ostream* out) {
-    *out << "(" << t.column << "," << t.row << ") " << t.from_angle << "->" << t.to_angle;
-}
-}  // namespace game
 
 namespace {
 
+using display::FramesPerQuarterTurn;
 using game::QuarterTurn;
 using platform::fake::CountCalls;
+using tumblet_test::AllDownRows;
 using tumblet_test::BoardFrom;
-using tumblet_test::BoardPicture;
-using tumblet_test::SetBoard;
+using tumblet_test::ChainCase;
+using tumblet_test::DefaultRows;
+using tumblet_test::FormatCall;
+using tumblet_test::With;
 using Calls = std::vector<std::string>;
-
-const std::vector<std::string> Default(6, "UUUUUU");  // the "Default" layout: every arrow up
-const std::vector<std::string> AllDown(6, "DDDDDD");
-
-std::vector<std::string> With(std::vector<std::string> rows, int column, int row, char cell) {
-    rows[row][column] = cell;
-    return rows;
-}
 
 // What the fake recorded, cut at each present: entry i holds the calls the i-th present
 // showed, that is, those made since the present before it. Calls after the last present are
@@ -40,7 +32,7 @@ std::vector<std::string> With(std::vector<std::string> rows, int column, int row
 std::vector<Calls> Presents() {
     std::vector<Calls> presents(1);
     for (const std::string& call : platform::fake::State().calls) {
-        if (call == "PresentScreen()") {
+        if (call == FormatCall("PresentScreen")) {
             presents.emplace_back();
         } else {
             presents.back().push_back(call);
@@ -61,8 +53,7 @@ Calls Only(const Calls& calls, std::initializer_list<std::string> names) {
 }
 
 std::string Sprite(int sprite, int column, int row) {
-    return "DrawSprite(" + std::to_string(sprite) + "," + std::to_string(32 * column) + "," +
-           std::to_string(32 * row) + ")";
+    return FormatCall("DrawSprite", sprite, 32 * column, 32 * row);
 }
 
 // Where a DrawSprite call draws, its sprite left out.
@@ -71,154 +62,98 @@ std::string PlaceOf(const std::string& sprite_call) {
 }
 
 std::string RotorAngle(int angle) {
-    return "SetRotorAngle(" + std::to_string(angle == 180 ? 4 : 3) + "," + std::to_string(angle) +
-           ")";
+    return FormatCall("SetRotorAngle",
+                      angle == game::SolvedAngle ? display::GreenArrowRotor : display::ArrowRotor,
+                      angle);
 }
 
-struct ChainCase {
-    const char* name;
-    std::vector<std::string> start;
-    int level;
-    int column, row;
-    std::vector<QuarterTurn> turns;
-    bool won;
-};
-
-// The edge cases of a click's chain, each with the turns it must make.
-const ChainCase ChainCases[] = {
-    {"DefaultLevel1TurnsTheCellAbove", Default, 1, 2, 3, {{2, 2, 0, 90}}, false},
-    {"DefaultLevel8EndsPastColumn5",
-     Default,
-     8,
-     2,
-     5,
-     {{2, 4, 0, 90}, {3, 4, 0, 90}, {4, 4, 0, 90}, {5, 4, 0, 90}},
-     false},
-    {"Row0PointsOffTheBoardAtOnce", Default, 3, 4, 0, {}, false},
-    {"ComesBackIntoTheClickedCell",
-     With(With(Default, 0, 0, 'R'), 1, 0, 'D'),
-     3,
-     0,
-     0,
-     {{1, 0, 180, 270}, {0, 0, 90, 180}, {0, 1, 0, 90}},
-     false},
-    // A ring of four cells, entered from (0,1): each turn points on to the next cell, twice.
-    {"TurnsCellsTwiceRoundARing",
-     {"UUUUUU", "RURUUU", "ULDUUU", "UUUUUU", "UUUUUU", "UUUUUU"},
-     8,
-     0,
-     1,
-     {{1, 1, 0, 90},
-      {2, 1, 90, 180},
-      {2, 2, 180, 270},
-      {1, 2, 270, 0},
-      {1, 1, 90, 180},
-      {1, 2, 0, 90},
-      {2, 2, 270, 0},
-      {2, 1, 180, 270}},
-     false},
-    {"LeftTurnsOnToUp", With(Default, 3, 3, 'L'), 1, 3, 4, {{3, 3, 270, 0}}, false},
-    {"Row6StartsUpwardsIntoRow5", Default, 2, 2, 6, {{2, 5, 0, 90}, {3, 5, 0, 90}}, false},
-    {"TheLastUnsolvedCellTurnedWins", With(AllDown, 0, 1, 'R'), 1, 0, 0, {{0, 1, 90, 180}}, true},
-    {"GoingOnPastTheSolvedCellSpoilsTheWin",
-     With(AllDown, 0, 1, 'R'),
-     2,
-     0,
-     0,
-     {{0, 1, 90, 180}, {0, 2, 180, 270}},
-     false},
-    {"AnUnsolvedCellInTheLastCellScannedIsNoWin",
-     With(With(AllDown, 4, 5, 'R'), 5, 5, 'U'),
-     1,
-     4,
-     4,
-     {{4, 5, 90, 180}},
-     false},
-    {"AWinFromRow6AtLevel8", With(AllDown, 0, 5, 'R'), 8, 0, 6, {{0, 5, 90, 180}}, true},
-};
-
-// A failing case names itself by its name, in the test's name and in its parameter.
-std::string CaseName(const ::testing::TestParamInfo<ChainCase>& param) { return param.param.name; }
-void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
+std::string MovesText(int move_count) {
+    return FormatCall("SetControlText", shell::MovesLabel, std::to_string(move_count));
+}
 
 class Chain : public tumblet_test::FakePlatformTest,
               public ::testing::WithParamInterface<ChainCase> {};
 
-TEST_P(Chain, TurnsTheCellsTheArrowsLeadTo) {
+// The click plays the chain: each turn shown in nine presented frames of its own cell, one
+// move shown, and the move given back as the rules make it.
+TEST_P(Chain, PlayTurnShowsTheChain) {
     const ChainCase& c = GetParam();
-    display::CellGrid board = BoardFrom(c.start);
-    EXPECT_EQ(game::ChainOfTurns(board, c.level, c.column, c.row), c.turns);
-    for (const QuarterTurn& turn : c.turns) board[turn.column][turn.row] = turn.to_angle;
-    EXPECT_EQ(game::AllCellsSolved(board), c.won);
-}
+    game::Game played = game::NewGame(0, c.level);
+    played.board = BoardFrom(c.start);
+    played.move_count = 4;
+    const game::Move expected = game::ClickCell(played, c.column, c.row);
 
-// The click plays the chain: each turn stored and shown in nine presented frames of its own
-// cell, one move counted and shown, the win announced.
-TEST_P(Chain, PlayTurnPlaysTheChain) {
-    const ChainCase& c = GetParam();
-    SetBoard(c.start);
-    display::CellGrid expected = game::Board;
-    for (const QuarterTurn& turn : c.turns) expected[turn.column][turn.row] = turn.to_angle;
-    game::Level = c.level;
-    game::MoveCount = 4;
+    const game::Move move = shell::PlayTurn(played, c.column, c.row);
 
-    game::PlayTurn(c.column, c.row);
-
-    EXPECT_EQ(game::Board, expected);
-    EXPECT_EQ(game::MoveCount, 5) << "every click counts, turning or not";
-    EXPECT_EQ(game::GameWon, c.won ? 1 : 0);
-    EXPECT_EQ(platform::fake::CallsNamed({"SetControlText"}), Calls{"SetControlText(32,\"5\")"});
+    EXPECT_EQ(move.game, expected.game);
+    EXPECT_EQ(move.turns, c.turns);
+    EXPECT_EQ(platform::fake::CallsNamed({"SetControlText"}), Calls{MovesText(5)});
     const std::vector<Calls> presents = Presents();
-    ASSERT_EQ(presents.size(), 2 + 9 * c.turns.size()) << "the pressed look, the frames, the end";
+    ASSERT_EQ(presents.size(), 2 + FramesPerQuarterTurn * c.turns.size())
+        << "the pressed look, the frames, the end";
+    // The pressed look is the clicked cell as it was, also where the chain comes back to it.
+    const int clicked = played.board[c.column][c.row];
+    const Calls pressed = Only(presents.front(), {"DrawSprite", "SetRotorAngle"});
+    ASSERT_GE(pressed.size(), 2u);
+    EXPECT_EQ(
+        Calls(pressed.end() - 2, pressed.end()),
+        (Calls{Sprite(clicked == game::SolvedAngle ? display::GreenPressed : display::RedPressed,
+                      c.column, c.row),
+               RotorAngle(clicked)}));
     for (std::size_t t = 0; t < c.turns.size(); ++t) {
         const QuarterTurn& turn = c.turns[t];
-        for (std::size_t f = 0; f < 9; ++f) {
-            const Calls drawn = Only(presents[1 + 9 * t + f], {"DrawSprite"});
+        for (std::size_t f = 0; f < FramesPerQuarterTurn; ++f) {
+            const Calls drawn = Only(presents[1 + FramesPerQuarterTurn * t + f], {"DrawSprite"});
             ASSERT_EQ(drawn.size(), 1u) << "turn " << t << " frame " << f;
-            EXPECT_EQ(PlaceOf(drawn[0]), PlaceOf(Sprite(5, turn.column, turn.row)))
+            EXPECT_EQ(PlaceOf(drawn[0]), PlaceOf(Sprite(display::RedBack, turn.column, turn.row)))
                 << "turn " << t << " frame " << f << " draws its own cell";
         }
-        EXPECT_EQ(Only(presents[9 * (t + 1)], {"SetRotorAngle"}), Calls{RotorAngle(turn.to_angle)})
-            << "the last frame of turn " << t << " shows the stored angle";
+        EXPECT_EQ(Only(presents[FramesPerQuarterTurn * (t + 1)], {"SetRotorAngle"}),
+                  Calls{RotorAngle(turn.to_angle)})
+            << "the last frame of turn " << t << " shows the angle it leaves";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Chain, ::testing::ValuesIn(ChainCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, Chain, ::testing::ValuesIn(tumblet_test::ChainCases),
+                         tumblet_test::ChainCaseName);
 
 class Turn : public tumblet_test::FakePlatformTest {
   protected:
-    // For each case of a loop: no calls recorded, every game value 0.
-    void Fresh() { SetUp(); }
+    // A game on the board at the level, as the rules deal and play it.
+    static game::Game GameOn(const tumblet_test::Rows& rows, int level) {
+        game::Game on = game::NewGame(0, level);
+        on.board = BoardFrom(rows);
+        return on;
+    }
 };
 
 // The nine frames of one quarter turn step 10 degrees each, green only in a frame at 180, and
 // a turn from 270 ends at 0, never 360.
 TEST_F(Turn, EachFrameShowsItsAngleInItsColour) {
     struct Expect {
-        int start;
+        char start;
         std::vector<int> angles;
     };
     const std::vector<Expect> turns = {
-        {0, {10, 20, 30, 40, 50, 60, 70, 80, 90}},
-        {90, {100, 110, 120, 130, 140, 150, 160, 170, 180}},
-        {180, {190, 200, 210, 220, 230, 240, 250, 260, 270}},
-        {270, {280, 290, 300, 310, 320, 330, 340, 350, 0}},
+        {'U', {10, 20, 30, 40, 50, 60, 70, 80, 90}},
+        {'R', {100, 110, 120, 130, 140, 150, 160, 170, 180}},
+        {'D', {190, 200, 210, 220, 230, 240, 250, 260, 270}},
+        {'L', {280, 290, 300, 310, 320, 330, 340, 350, 0}},
     };
     for (const Expect& turn : turns) {
         Fresh();
-        SetBoard(Default);
-        game::Board[2][2] = turn.start;
-        game::Level = 1;
-        game::PlayTurn(2, 3);
+        const game::Move move =
+            shell::PlayTurn(GameOn(With(DefaultRows, 2, 2, turn.start), 1), 2, 3);
         const std::vector<Calls> presents = Presents();
         ASSERT_EQ(presents.size(), 11u) << "from " << turn.start;
-        for (int f = 0; f < 9; ++f) {
+        for (int f = 0; f < FramesPerQuarterTurn; ++f) {
             const int angle = turn.angles[f];
+            const int face = angle == game::SolvedAngle ? display::GreenBack : display::RedBack;
             EXPECT_EQ(Only(presents[1 + f], {"DrawSprite", "SetRotorAngle"}),
-                      (Calls{Sprite(angle == 180 ? 6 : 5, 2, 2), RotorAngle(angle)}))
+                      (Calls{Sprite(face, 2, 2), RotorAngle(angle)}))
                 << "from " << turn.start << ", frame " << f + 1;
         }
-        EXPECT_EQ(game::Board[2][2], turn.angles.back());
+        EXPECT_EQ(move.game.board[2][2], turn.angles.back());
     }
 }
 
@@ -227,21 +162,21 @@ TEST_F(Turn, EachFrameShowsItsAngleInItsColour) {
 TEST_F(Turn, ShowsTheClickedCellPressedUntilTheBoardIsRedrawn) {
     struct Case {
         const char* what;
-        std::vector<std::string> board;
+        tumblet_test::Rows board;
         int column, row;
         std::string pressed;
         std::string arrow;
     };
     const Case cases[] = {
-        {"a solved cell", With(Default, 1, 1, 'D'), 1, 1, Sprite(8, 1, 1), RotorAngle(180)},
-        {"a red cell", With(Default, 1, 1, 'R'), 1, 1, Sprite(7, 1, 1), RotorAngle(90)},
-        {"below the board", Default, 2, 6, Sprite(7, 2, 6), RotorAngle(0)},
+        {"a solved cell", With(DefaultRows, 1, 1, 'D'), 1, 1, Sprite(display::GreenPressed, 1, 1),
+         RotorAngle(180)},
+        {"a red cell", With(DefaultRows, 1, 1, 'R'), 1, 1, Sprite(display::RedPressed, 1, 1),
+         RotorAngle(90)},
+        {"below the board", DefaultRows, 2, 6, Sprite(display::RedPressed, 2, 6), RotorAngle(0)},
     };
     for (const Case& c : cases) {
         Fresh();
-        SetBoard(c.board);
-        game::Level = 1;
-        game::PlayTurn(c.column, c.row);
+        shell::PlayTurn(GameOn(c.board, 1), c.column, c.row);
         const std::vector<Calls> presents = Presents();
         ASSERT_GE(presents.size(), 11u) << c.what;
         const Calls first = Only(presents.front(), {"DrawSprite", "SetRotorAngle"});
@@ -263,20 +198,20 @@ TEST_F(Turn, ShowsTheClickedCellPressedUntilTheBoardIsRedrawn) {
 TEST_F(Turn, TheEndShowsTheCountTheBoardAndAnyWin) {
     for (const bool win : {true, false}) {
         Fresh();
-        SetBoard(With(AllDown, 0, 1, 'R'));
-        game::Level = win ? 1 : 2;
-        game::MoveCount = 11;
-        game::PlayTurn(0, 0);
+        game::Game played = GameOn(With(AllDownRows, 0, 1, 'R'), win ? 1 : 2);
+        played.move_count = 11;
+        const game::Move move = shell::PlayTurn(played, 0, 0);
         const Calls end =
             Only(Presents().back(), {"SetControlText", "DrawSprite", "DrawTextString"});
         ASSERT_EQ(end.size(), win ? 38u : 37u) << "win " << win;
-        EXPECT_EQ(end.front(), "SetControlText(32,\"12\")") << "win " << win;
+        EXPECT_EQ(end.front(), MovesText(12)) << "win " << win;
         if (win) {
-            EXPECT_EQ(end.back(), "DrawTextString(\" You have won! \")");
+            EXPECT_EQ(end.back(), FormatCall("DrawTextString", " You have won! "));
         }
         EXPECT_EQ(CountCalls("DrawTextString"), win ? 1 : 0);
-        EXPECT_EQ(platform::fake::State().calls.back(), "PresentScreen()") << "win " << win;
-        EXPECT_EQ(game::GameWon, win ? 1 : 0);
+        EXPECT_EQ(platform::fake::State().calls.back(), FormatCall("PresentScreen"))
+            << "win " << win;
+        EXPECT_EQ(move.game.game_won, win);
     }
 }
 

@@ -26,7 +26,7 @@
 #include "display/cell_drawing.h"
 #include "display/cell_images.h"
 #include "display/overlays.h"
-#include "game/game_state.h"
+#include "game/board.h"
 #include "platform/bmp_decode.h"
 #include "platform/qt/qt_access.h"
 #include "platform/qt/start_up.h"
@@ -115,7 +115,6 @@ void CloseOpenWindows() {
 class QtPlatform : public ::testing::Test {
   protected:
     void SetUp() override {
-        game::ResetGameState();
         platform::qt::AllowWindowlessPlatforms();
         platform::InitPlatform();
         ASSERT_NE(platform::InitDrawingScreen(), 0);
@@ -224,7 +223,7 @@ TEST_F(QtPlatform, RedrawLeavesTheBandBelowTheBoardAlone) {
     QImage& buffer = const_cast<QImage&>(BackBufferImage());
     for (int y = 192; y < 212; ++y)
         for (int x = 0; x < 192; ++x) buffer.setPixel(x, y, 0xFF2468AC);
-    display::CellGrid board{};
+    game::CellGrid board{};
     board[5][5] = 180;
     display::RedrawBoard(board);
     for (int y = 192; y < 212; ++y)
@@ -271,7 +270,7 @@ TEST_F(QtPlatform, OwnRepaintsAreNoMessages) {
 }
 
 TEST_F(QtPlatform, TheAboutBoxHasAOnePixelFrameAndStaysAboveTheBand) {
-    display::CellGrid board{};
+    game::CellGrid board{};
     display::RedrawBoard(board);
     const QImage before = BackBufferImage().copy();
     display::ShowAboutBox();
@@ -291,7 +290,7 @@ TEST_F(QtPlatform, TheAboutBoxHasAOnePixelFrameAndStaysAboveTheBand) {
 }
 
 TEST_F(QtPlatform, TheWinMessageIsBlackOnWhiteEvenAfterAColouredPass) {
-    display::CellGrid board{};
+    game::CellGrid board{};
     display::RedrawBoard(board);
     platform::BeginScreenDrawing();
     platform::SetTextColour(0, 0, 255);
@@ -535,7 +534,7 @@ TEST_F(QtPlatform, TheFocusedBoardTurnsItsKeysIntoScreenKeys) {
 // The frame is drawn over the picture while the board has the focus, never into the back buffer.
 TEST_F(QtPlatform, TheCursorIsFramedOverThePictureOnlyWhileTheBoardHasTheFocus) {
     QWidget* screen = platform::qt::ScreenWidgetForTest();
-    display::CellGrid board{};
+    game::CellGrid board{};
     board[3][2] = 180;  // green
     display::RedrawBoard(board);
     platform::PresentScreen();
@@ -728,7 +727,7 @@ TEST_F(QtPlatform, TheMoveLabelOffersItsTextToRead) {
 
 TEST_F(QtPlatform, TheBoardOffersItsCellsWhereTheyLieAndTheOverlayAsDescription) {
     QWidget* screen = platform::qt::ScreenWidgetForTest();
-    display::CellGrid board{};
+    game::CellGrid board{};
     board[2][4] = 90;  // column 3, row 5
     board[5][0] = 180;
     display::RedrawBoard(board);
@@ -761,7 +760,7 @@ TEST_F(QtPlatform, TheBoardOffersItsCellsWhereTheyLieAndTheOverlayAsDescription)
 
 TEST_F(QtPlatform, TheBoardIsATableOfCellsThatAReaderCanFocusTellAndPress) {
     QWidget* screen = platform::qt::ScreenWidgetForTest();
-    display::RedrawBoard(display::CellGrid{});
+    display::RedrawBoard(game::CellGrid{});
     QAccessibleInterface* face = Face(screen);
     QAccessibleTableInterface* table = face->tableInterface();
     ASSERT_NE(table, nullptr);

@@ -4,16 +4,14 @@
 #include "display/cell_drawing.h"
 #include "display/cell_words.h"
 #include "display/overlays.h"
-#include "game/game_state.h"
-#include "game/ids.h"
-#include "game/play_turn.h"
+#include "shell/ids.h"
+#include "shell/play_turn.h"
 #include "tests/test_support.h"
 
 namespace {
 
 using platform::fake::ScriptedEvent;
 using platform::fake::State;
-using tumblet_test::SetBoard;
 
 class ScreenWords : public tumblet_test::FakePlatformTest {
   protected:
@@ -49,9 +47,9 @@ TEST_F(ScreenWords, ACellIsNamedByRowColumnDirectionAndColour) {
 }
 
 TEST_F(ScreenWords, ATurnIsToldByItsMoveTheCellsItTurnedRowByRowAndTheWin) {
-    display::CellGrid before{};
+    game::CellGrid before{};
     before[4][1] = 90;
-    display::CellGrid after = before;
+    game::CellGrid after = before;
     EXPECT_EQ(display::TurnWords(before, after, 7, false), "Move 7, no cell turned.");
     after[4][1] = 180;
     after[0][3] = 270;
@@ -66,7 +64,7 @@ TEST_F(ScreenWords, ATurnIsToldByItsMoveTheCellsItTurnedRowByRowAndTheWin) {
 
 TEST_F(ScreenWords, ARedrawNamesThe36CellsWhereTheyLieRowByRowAndDropsTheOverlay) {
     display::ShowAboutBox();
-    display::CellGrid board{};
+    game::CellGrid board{};
     board[3][1] = 180;
     board[6][0] = 90;  // not played: no area
     display::RedrawBoard(board);
@@ -85,26 +83,25 @@ TEST_F(ScreenWords, ARedrawNamesThe36CellsWhereTheyLieRowByRowAndDropsTheOverlay
 }
 
 TEST_F(ScreenWords, AClickRenamesTheTurnedCellsAndAWinSaysSo) {
-    SetBoard({"DDDDDD", "DRDDDD", "DDDDDD", "DDDDDD", "DDDDDD", "DDDDDD"});
-    display::RedrawBoard(game::Board);
+    game::Game played = game::NewGame(0, 1);
+    played.board =
+        tumblet_test::BoardFrom(tumblet_test::With(tumblet_test::AllDownRows, 1, 1, 'R'));
+    display::RedrawBoard(played.board);
     EXPECT_EQ(NameAt(1, 1), "Row 2, column 2: arrow right, red");
-    game::Level = 1;
-    game::PlayTurn(1, 0);  // turns (1, 1) down: every cell solved
-    ASSERT_EQ(game::GameWon, 1);
+    ASSERT_TRUE(shell::PlayTurn(played, 1, 0).game.game_won);  // turns (1, 1) down: solved
     EXPECT_EQ(State().screen_areas.size(), 36u);
     EXPECT_EQ(NameAt(1, 1), "Row 2, column 2: arrow down, green");
     EXPECT_EQ(State().overlay_text, "You have won!");
 }
 
 TEST_F(ScreenWords, TheAboutBoxIsReadWhileItShowsAndGoesWithThePressThatClearsIt) {
-    const ScriptedEvent about = tumblet_test::Menu(game::AboutItem);
-    tumblet_test::RunToClose({about});
+    const ScriptedEvent about = tumblet_test::Menu(shell::AboutItem);
+    tumblet_test::RunToClose(session_, {about});
     EXPECT_EQ(State().overlay_text, "Tumblet\nVersion 0.6a\nNorvik");
     EXPECT_EQ(State().screen_areas.size(), 36u);
 
-    platform::fake::Reset();
-    game::ResetGameState();
-    tumblet_test::RunToClose({about, tumblet_test::PressAt(40, 40)});
+    Fresh();
+    tumblet_test::RunToClose(session_, {about, tumblet_test::PressAt(40, 40)});
     EXPECT_EQ(State().overlay_text, "");
     EXPECT_EQ(NameAt(1, 0), "Row 1, column 2: arrow up, red") << "the press played no turn";
 }

@@ -1,9 +1,11 @@
 // Start-up, the event loop's dispatch and common tail, and shutdown, against the fake platform.
 #include <gtest/gtest.h>
 
-#include "game/game_state.h"
-#include "game/ids.h"
+#include "display/cell_images.h"
+#include "platform/screen.h"
+#include "shell/board_press.h"
 #include "shell/game_shell.h"
+#include "shell/ids.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -12,19 +14,38 @@ using platform::fake::CallsNamed;
 using platform::fake::CountCalls;
 using platform::fake::ScriptedEvent;
 using platform::fake::State;
+using shell::Cell;
+using shell::LevelOption;
+using tumblet_test::BoardPicture;
+using tumblet_test::FormatCall;
+using tumblet_test::Gadget;
+using tumblet_test::Menu;
+using tumblet_test::PressAt;
 using Calls = std::vector<std::string>;
+
+const std::string Wait = FormatCall("WaitEvent");
+const std::string Present = FormatCall("PresentScreen");
+
+std::string MovesText(int move_count) {
+    return FormatCall("SetControlText", shell::MovesLabel, std::to_string(move_count));
+}
 
 class Shell : public tumblet_test::FakePlatformTest {
   protected:
     void Run(const std::vector<ScriptedEvent>& events) {
-        exit_code_ = tumblet_test::RunToClose(events);
+        exit_code_ = tumblet_test::RunToClose(session_, events);
+    }
+    // One pass for each event, in the session as it stands.
+    void Passes(const std::vector<ScriptedEvent>& events) {
+        tumblet_test::RunPasses(session_, events);
     }
     // Calls from the first WaitEvent on.
     Calls LoopCalls() const {
         const Calls& calls = State().calls;
-        auto first = std::find(calls.begin(), calls.end(), "WaitEvent()");
+        auto first = std::find(calls.begin(), calls.end(), Wait);
         return Calls(first, calls.end());
     }
+    const game::Game& Game() const { return session_.game; }
     int exit_code_ = -1;
 };
 
@@ -32,19 +53,21 @@ class Shell : public tumblet_test::FakePlatformTest {
 // drawn after the images are loaded, and nothing is presented before the first wait.
 TEST_F(Shell, StartsUpInOrderAndPresentsNothingBeforeTheFirstPass) {
     Run({});
+    const auto style = platform::TitleBarStyle | platform::SystemMenuStyle |
+                       platform::MinimiseBoxStyle | platform::VisibleStyle | platform::CentredStyle;
     const Calls milestones = {
-        "InitPlatform()",
-        "InitDrawingScreen()",
-        "InitRotorDrawing()",
-        "OpenMainWindow(292,212,31,\"Tumblet v0.6a (Linux)\")",
-        "OpenDrawingScreen(1,0,20,192,212)",
-        "CreateMenuBar()",
-        "AddGroupFrame(31,194,2,98,35,\" Moves \")",
-        "LoadSpriteImage(1,\"./arrow.bmp\",4)",
-        "MakeRotor(4,2)",
-        "DrawSprite(5,0,0)",
-        "WaitEvent()",
-        "EndProgram()",
+        FormatCall("InitPlatform"),
+        FormatCall("InitDrawingScreen"),
+        FormatCall("InitRotorDrawing"),
+        FormatCall("OpenMainWindow", 292, 212, style, "Tumblet v0.6a (Linux)"),
+        FormatCall("OpenDrawingScreen", 1, 0, 20, 192, 212),
+        FormatCall("CreateMenuBar"),
+        FormatCall("AddGroupFrame", shell::MovesFrame, 194, 2, 98, 35, " Moves "),
+        FormatCall("LoadSpriteImage", display::ArrowImage, "./arrow.bmp", platform::RotorTexture),
+        FormatCall("MakeRotor", display::GreenArrowRotor, display::GreenArrowImage),
+        FormatCall("DrawSprite", display::RedBack, 0, 0),
+        Wait,
+        FormatCall("EndProgram"),
     };
     const Calls& calls = State().calls;
     auto at = calls.begin();
@@ -57,22 +80,36 @@ TEST_F(Shell, StartsUpInOrderAndPresentsNothingBeforeTheFirstPass) {
     EXPECT_EQ(std::find(images.begin(), images.end(), milestones[8]) + 1,
               std::find(images.begin(), images.end(), milestones[9]))
         << "nothing is drawn before the last rotor is made";
-    EXPECT_EQ(CallsNamed({"PresentScreen", "WaitEvent"}).front(), "WaitEvent()");
-    EXPECT_EQ(calls.back(), "EndProgram()");
+    EXPECT_EQ(CallsNamed({"PresentScreen", "WaitEvent"}).front(), Wait);
+    EXPECT_EQ(calls.back(), FormatCall("EndProgram"));
     EXPECT_EQ(exit_code_, 0);
-    EXPECT_EQ(game::Level, 1);
-    EXPECT_EQ(game::LayoutId, 0);
-    EXPECT_EQ(game::MoveCount, 0);
+    EXPECT_EQ(Game(), game::NewGame(0, 1)) << "the Default board at level 1, no moves";
+    EXPECT_FALSE(session_.about_shown);
+    EXPECT_EQ(session_.cursor, (Cell{0, 0}));
+}
+
+// Whatever the session held before, start-up begins the run from the starting values.
+TEST_F(Shell, StartUpDealsAfreshWhateverTheSessionHeld) {
+    session_.game = game::NewGame(4, 6);
+    session_.game.move_count = 9;
+    session_.game.game_won = true;
+    session_.about_shown = true;
+    session_.cursor = {3, 3};
+    Run({PressAt(40, 40)});
+    EXPECT_EQ(Game().move_count, 1) << "neither the About box nor a win holds the press back";
+    EXPECT_EQ(Game().layout_id, 0);
+    EXPECT_EQ(Game().level, 1);
+    EXPECT_EQ(session_.cursor, (Cell{0, 0}));
 }
 
 TEST_F(Shell, WithoutAMenuBarStartUpGoesOnSilently) {
     State().create_menu_bar_result = 0;
-    Run({tumblet_test::PressAt(40, 40)});
+    Run({PressAt(40, 40)});
     EXPECT_EQ(CountCalls("ShowMessageBox"), 0);
     EXPECT_EQ(CountCalls("AddMenuItem"), 0);
     EXPECT_EQ(CountCalls("AddShortcut"), 0);
     EXPECT_EQ(CountCalls("AddRadioButton"), 8);
-    EXPECT_EQ(game::MoveCount, 1) << "the game is still played";
+    EXPECT_EQ(Game().move_count, 1) << "the game is still played";
 }
 
 TEST_F(Shell, EachStartUpFailureShowsItsErrorAndEnds) {
@@ -89,40 +126,69 @@ TEST_F(Shell, EachStartUpFailureShowsItsErrorAndEnds) {
         {1, 1, 1, 0, "Can't open Screen", true},
     };
     for (const Case& c : cases) {
-        platform::fake::Reset();
+        Fresh();
         State().init_drawing_result = c.drawing;
         State().init_rotor_result = c.rotor;
         State().open_screen_result = c.screen;
         State().open_window_result = c.window;
         exit_code_ = -1;
-        Run({tumblet_test::Menu(11)});
+        Run({Menu(shell::NewItem)});
         EXPECT_EQ(CallsNamed({"ShowMessageBox"}),
-                  Calls{"ShowMessageBox(\"Error\",\"" + std::string(c.text) + "\")"});
-        EXPECT_EQ(State().calls.back(), "EndProgram()");
+                  Calls{FormatCall("ShowMessageBox", "Error", c.text)});
+        EXPECT_EQ(State().calls.back(), FormatCall("EndProgram"));
         EXPECT_EQ(CountCalls("OpenMainWindow"), c.window_opened ? 1 : 0) << c.text;
         EXPECT_EQ(CountCalls("WaitEvent"), 0);
         EXPECT_EQ(exit_code_, 0);
     }
 }
 
-TEST_F(Shell, APressPlaysTheCellUnderTheCursorSampledAsThePassBegan) {
+// The one mapping from a point of the inner area to a cell, for the pointer and a reader.
+TEST_F(Shell, APointMapsToTheCellUnderItOrToNone) {
     struct Case {
         int x, y;
-        int moves;  // 1 when a turn is played
+        std::optional<Cell> cell;
     };
     const Case cases[] = {
-        {0, 0, 1}, {191, 100, 1}, {192, 100, 0}, {250, 70, 0}, {-1, -1, 0}, {100, 191, 1},
+        {0, 0, Cell{0, 0}},     {31, 31, Cell{0, 0}},     {32, 32, Cell{1, 1}},
+        {191, 100, Cell{5, 3}}, {100, 191, Cell{3, 5}},   {100, 192, Cell{3, 6}},
+        {0, 212, Cell{0, 6}},   {192, 100, std::nullopt}, {250, 70, std::nullopt},
+        {-1, -1, std::nullopt}, {-1, 40, std::nullopt},   {40, -1, std::nullopt},
+        {0, 213, std::nullopt},
     };
     for (const Case& c : cases) {
-        platform::fake::Reset();
-        game::ResetGameState();
-        Run({tumblet_test::PressAt(c.x, c.y)});
-        EXPECT_EQ(game::MoveCount, c.moves) << c.x << "," << c.y;
+        const std::optional<Cell> cell = shell::CellAtPoint(c.x, c.y);
+        EXPECT_EQ(cell.has_value(), c.cell.has_value()) << c.x << "," << c.y;
+        if (cell && c.cell) {
+            EXPECT_EQ(*cell, *c.cell)
+                << c.x << "," << c.y << " gave " << cell->column << "," << cell->row;
+        }
     }
-    // x 191 is column 5; y 100 is row 3, whose cell above, (5,2), turns.
-    platform::fake::Reset();
-    Run({tumblet_test::PressAt(191, 100)});
-    EXPECT_EQ(game::Board[5][2], 90);
+}
+
+TEST_F(Shell, APressPlaysTheCellUnderTheCursorSampledAsThePassBegan) {
+    using tumblet_test::DefaultRows;
+    using tumblet_test::With;
+    struct Case {
+        int x, y;
+        int moves;                 // 1 when the press is played
+        tumblet_test::Rows board;  // after the press, on the Default board at level 1
+    };
+    const Case cases[] = {
+        {0, 0, 1, DefaultRows},  // row 0 points off the board: a move, but no turn
+        {191, 100, 1, With(DefaultRows, 5, 2, 'R')},
+        {100, 191, 1, With(DefaultRows, 3, 4, 'R')},
+        {70, 200, 1, With(DefaultRows, 2, 5, 'R')},  // row 6, below the board, points up
+        {192, 100, 0, DefaultRows},
+        {250, 70, 0, DefaultRows},
+        {-1, -1, 0, DefaultRows},
+        {40, -1, 0, DefaultRows},  // a y off the area is no cell, whatever the x
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Run({PressAt(c.x, c.y)});
+        EXPECT_EQ(Game().move_count, c.moves) << c.x << "," << c.y;
+        EXPECT_EQ(BoardPicture(Game().board), c.board) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(Shell, EveryPassEndsWithTheMoveCountAndAPresent) {
@@ -131,118 +197,133 @@ TEST_F(Shell, EveryPassEndsWithTheMoveCountAndAPresent) {
          tumblet_test::Plain(platform::EventCode::LeftButtonUp, 10, 40),
          tumblet_test::Plain(platform::EventCode::OtherMessage, 10, 40)});
     const Calls loop = LoopCalls();
-    const Calls tail{"WaitEvent()", "SetControlText(32,\"0\")", "PresentScreen()"};
+    const Calls tail{Wait, MovesText(0), Present};
     for (int pass = 0; pass < 4; ++pass) {
         EXPECT_EQ(Calls(loop.begin() + 3 * pass, loop.begin() + 3 * pass + 3), tail) << pass;
     }
-    EXPECT_EQ(game::MoveCount, 0) << "a double click's second press plays nothing";
+    EXPECT_EQ(Game().move_count, 0) << "a double click's second press plays nothing";
 }
 
 TEST_F(Shell, NoEventPresentsAndSleeps) {
     Run({tumblet_test::Plain(platform::EventCode::NoEvent)});
     const Calls loop = LoopCalls();
-    EXPECT_EQ(Calls(loop.begin(), loop.begin() + 5),
-              (Calls{"WaitEvent()", "PresentScreen()", "SleepMs(10)", "SetControlText(32,\"0\")",
-                     "PresentScreen()"}));
+    EXPECT_EQ(
+        Calls(loop.begin(), loop.begin() + 5),
+        (Calls{Wait, Present, FormatCall("SleepMs", shell::IdleSleepMs), MovesText(0), Present}));
+}
+
+// A new game is drawn into the back buffer, and only the common tail shows it and its count.
+TEST_F(Shell, ANewGameIsDrawnAndShownByTheCommonTailAlone) {
+    Run({PressAt(40, 40)});
+    ASSERT_EQ(Game().move_count, 1);
+    for (const int item : {shell::NewItem, shell::LayoutItem(2)}) {
+        State().calls.clear();
+        Passes({Menu(item)});
+        const Calls calls = State().calls;
+        ASSERT_FALSE(calls.empty()) << item;
+        EXPECT_EQ(CountCalls("DrawSprite"), 36) << item;
+        EXPECT_EQ(CallsNamed({"SetControlText", "PresentScreen"}), (Calls{MovesText(0), Present}))
+            << item;
+        EXPECT_EQ(calls.back(), Present) << item;
+    }
 }
 
 TEST_F(Shell, MenuAndPanelEventsDispatchByTheirIds) {
-    State().events = {tumblet_test::Gadget(39),  // level 5, new game
-                      tumblet_test::PressAt(40, 40),
-                      tumblet_test::Menu(20),  // Circle
-                      tumblet_test::PressAt(40, 40),
-                      tumblet_test::Menu(99),     // unknown: nothing
-                      tumblet_test::Gadget(31)};  // a frame: new game, level kept
-    shell::RunOnePass();
-    EXPECT_EQ(game::Level, 5);
-    shell::RunOnePass();
-    EXPECT_EQ(game::MoveCount, 1);
-    shell::RunOnePass();
-    EXPECT_EQ(game::LayoutId, 3);
-    EXPECT_EQ(game::MoveCount, 0) << "a board item deals a new game";
-    EXPECT_EQ(State().checked_items[20], true);
-    EXPECT_EQ(State().checked_items[17], false);
-    const auto circle = tumblet_test::BoardPicture();
-    shell::RunOnePass();
-    const auto played = tumblet_test::BoardPicture();
-    ASSERT_EQ(game::MoveCount, 1);
+    Run({});
+    Passes({Gadget(LevelOption(5))});
+    EXPECT_EQ(Game().level, 5);
+    Passes({PressAt(40, 40)});
+    EXPECT_EQ(Game().move_count, 1);
+    Passes({Menu(shell::LayoutItem(3))});  // Circle
+    EXPECT_EQ(Game().layout_id, 3);
+    EXPECT_EQ(Game().move_count, 0) << "a board item deals a new game";
+    EXPECT_EQ(State().checked_items[shell::LayoutItem(3)], true);
+    EXPECT_EQ(State().checked_items[shell::LayoutItem(0)], false);
+    const auto circle = BoardPicture(Game().board);
+    Passes({PressAt(40, 40)});
+    const auto played = BoardPicture(Game().board);
+    ASSERT_EQ(Game().move_count, 1);
     ASSERT_NE(played, circle) << "the press turns cells, so that a new game shows";
-    shell::RunOnePass();
-    EXPECT_EQ(game::MoveCount, 1) << "an unknown item changes nothing";
-    EXPECT_EQ(tumblet_test::BoardPicture(), played);
-    shell::RunOnePass();
-    EXPECT_EQ(game::MoveCount, 0) << "any panel control deals a new game";
-    EXPECT_EQ(tumblet_test::BoardPicture(), circle);
-    EXPECT_EQ(game::Level, 5);
-    EXPECT_EQ(game::LayoutId, 3);
+    Passes({Menu(99)});
+    EXPECT_EQ(Game().move_count, 1) << "an unknown item changes nothing";
+    EXPECT_EQ(BoardPicture(Game().board), played);
+    Passes({Gadget(shell::MovesFrame)});
+    EXPECT_EQ(Game().move_count, 0) << "any panel control deals a new game";
+    EXPECT_EQ(BoardPicture(Game().board), circle);
+    EXPECT_EQ(Game().level, 5);
+    EXPECT_EQ(Game().layout_id, 3);
 }
 
 TEST_F(Shell, NewAndABoardItemDealAfreshAtTheLevelChosenBefore) {
-    for (const int item : {game::NewItem, game::FirstLayoutItem + 3}) {
-        platform::fake::Reset();
-        game::ResetGameState();
-        State().events = {tumblet_test::Gadget(game::LevelOptionBase + 3),
-                          tumblet_test::PressAt(40, 100), tumblet_test::Menu(item)};
-        for (int pass = 0; pass < 3; ++pass) shell::RunOnePass();
-        EXPECT_EQ(game::MoveCount, 0) << item;
-        EXPECT_EQ(game::Level, 3) << "only a level button sets the level; item " << item;
+    for (const int item : {shell::NewItem, shell::LayoutItem(3)}) {
+        Fresh();
+        Run({Gadget(LevelOption(3)), PressAt(40, 100), Menu(item)});
+        EXPECT_EQ(Game().move_count, 0) << item;
+        EXPECT_EQ(Game().level, 3) << "only a level button sets the level; item " << item;
     }
 }
 
 TEST_F(Shell, TheLevelButtonAlreadySelectedDealsAFreshGameAtThatLevel) {
-    const int level_3 = game::LevelOptionBase + 3;
-    State().events = {tumblet_test::Gadget(level_3), tumblet_test::PressAt(40, 100),
-                      tumblet_test::Gadget(level_3)};
-    shell::RunOnePass();
-    const auto fresh = tumblet_test::BoardPicture();
-    shell::RunOnePass();
-    ASSERT_EQ(game::MoveCount, 1);
-    ASSERT_NE(tumblet_test::BoardPicture(), fresh);
-    shell::RunOnePass();
-    EXPECT_EQ(game::MoveCount, 0);
-    EXPECT_EQ(tumblet_test::BoardPicture(), fresh);
-    EXPECT_EQ(game::Level, 3);
+    Run({Gadget(LevelOption(3))});
+    const auto fresh = BoardPicture(Game().board);
+    Passes({PressAt(40, 100)});
+    ASSERT_EQ(Game().move_count, 1);
+    ASSERT_NE(BoardPicture(Game().board), fresh);
+    Passes({Gadget(LevelOption(3))});
+    EXPECT_EQ(Game().move_count, 0);
+    EXPECT_EQ(BoardPicture(Game().board), fresh);
+    EXPECT_EQ(Game().level, 3);
 }
 
 TEST_F(Shell, TheAboutBoxSwallowsTheNextPressEvenAfterANewGame) {
-    Run({tumblet_test::Menu(30), tumblet_test::Menu(11), tumblet_test::PressAt(40, 40),
-         tumblet_test::PressAt(40, 40)});
-    EXPECT_EQ(game::MoveCount, 1) << "only the second press plays";
-    EXPECT_EQ(game::AboutShown, 0);
+    Run({Menu(shell::AboutItem), Menu(shell::NewItem), PressAt(40, 40), PressAt(40, 40)});
+    EXPECT_EQ(Game().move_count, 1) << "only the second press plays";
+    EXPECT_FALSE(session_.about_shown);
     EXPECT_EQ(CountCalls("FillBox"), 2);
 }
 
+// The press that clears the About box does so wherever it fell, the side panel too, and
+// only redraws and presents.
+TEST_F(Shell, APressAnywhereOnlyClearsTheAboutBox) {
+    for (const ScriptedEvent& press : {PressAt(250, 70), PressAt(-1, -1), PressAt(40, 40)}) {
+        Fresh();
+        Run({Menu(shell::AboutItem)});
+        ASSERT_TRUE(session_.about_shown);
+        State().calls.clear();
+        Passes({press});
+        EXPECT_FALSE(session_.about_shown);
+        EXPECT_EQ(Game().move_count, 0);
+        EXPECT_EQ(CountCalls("DrawSprite"), 36);
+        EXPECT_EQ(CallsNamed({"PresentScreen"}).size(), 2u) << "its own and the common tail's";
+    }
+}
+
 TEST_F(Shell, AfterAWinPressesOnTheBoardDoNothingUntilANewGame) {
+    Run({});
     // One move short of the win: every cell down but (0,1), which points right.
-    tumblet_test::SetBoard(std::vector<std::string>(6, "DDDDDD"));
-    game::Board[0][1] = 90;
-    game::Level = 1;
-    State().events = {tumblet_test::PressAt(10, 10),    // (0,0) turns (0,1): won
-                      tumblet_test::PressAt(10, 10),    // ignored
-                      tumblet_test::PressAt(100, 150),  // ignored
-                      tumblet_test::Gadget(35), tumblet_test::PressAt(10, 10)};
-    shell::RunOnePass();
-    EXPECT_EQ(game::GameWon, 1);
-    EXPECT_EQ(game::MoveCount, 1);
+    session_.game.board =
+        tumblet_test::BoardFrom(tumblet_test::With(tumblet_test::AllDownRows, 0, 1, 'R'));
+    Passes({PressAt(10, 10)});  // (0,0) turns (0,1): won
+    EXPECT_TRUE(Game().game_won);
+    EXPECT_EQ(Game().move_count, 1);
     EXPECT_EQ(CountCalls("DrawTextString"), 1) << "the win is announced once";
-    shell::RunOnePass();
-    shell::RunOnePass();
-    EXPECT_EQ(game::MoveCount, 1);
-    EXPECT_EQ(game::Board[0][0], 180);
-    shell::RunOnePass();
-    EXPECT_EQ(game::GameWon, 0);
-    EXPECT_EQ(game::MoveCount, 0);
-    shell::RunOnePass();
-    EXPECT_EQ(game::MoveCount, 1) << "a new game plays again";
+    Passes({PressAt(10, 10), PressAt(100, 150)});
+    EXPECT_EQ(Game().move_count, 1);
+    EXPECT_EQ(Game().board[0][0], game::SolvedAngle);
+    Passes({Gadget(LevelOption(1))});
+    EXPECT_FALSE(Game().game_won);
+    EXPECT_EQ(Game().move_count, 0);
+    Passes({PressAt(10, 10)});
+    EXPECT_EQ(Game().move_count, 1) << "a new game plays again";
 }
 
 TEST_F(Shell, QuitAndCloseEndAtOnceWithoutTheCommonTail) {
     for (const ScriptedEvent& way_out :
-         {tumblet_test::Menu(14), tumblet_test::Plain(platform::EventCode::CloseEvent)}) {
-        platform::fake::Reset();
+         {Menu(shell::QuitItem), tumblet_test::Plain(platform::EventCode::CloseEvent)}) {
+        Fresh();
         exit_code_ = -1;
-        Run({way_out, tumblet_test::Menu(11)});
-        EXPECT_EQ(LoopCalls(), (Calls{"WaitEvent()", "EndProgram()"}));
+        Run({way_out, Menu(shell::NewItem)});
+        EXPECT_EQ(LoopCalls(), (Calls{Wait, FormatCall("EndProgram")}));
         EXPECT_EQ(exit_code_, 0);
     }
 }

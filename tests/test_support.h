@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
 #include "platform/fake/fake_platform.h"
 #include "shell/game_shell.h"
+#include "shell/session.h"
+#include "tests/board_rows.h"
 
 namespace tumblet_test {
 
 using platform::EventCode;
+using platform::fake::FormatCall;
 using platform::fake::ScriptedEvent;
 
 // Scripted messages, each with the pointer the pass that takes it samples (outside by default).
@@ -31,55 +33,40 @@ inline ScriptedEvent ReaderPress(int x, int y) {
     return {{.code = EventCode::ScreenPressEvent, .x = x, .y = y}};
 }
 
+// Each test starts from a fresh fake, and owns the session it plays in.
 class FakePlatformTest : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { Fresh(); }
+    // No calls recorded and a session as it is before start-up: for each case of a loop.
+    void Fresh() {
         platform::fake::Reset();
-        game::ResetGameState();
+        session_ = {};
     }
+    shell::Session session_;
 };
 
-// The board as six strings, row 0 first, one character per column: U R D L for the angles.
-inline std::vector<std::string> BoardPicture() {
-    std::vector<std::string> rows;
-    for (int row = 0; row < game::BoardSide; ++row) {
-        std::string line;
-        for (int column = 0; column < game::BoardSide; ++column) {
-            line += "URDL"[game::Board[column][row] / 90];
-        }
-        rows.push_back(line);
-    }
-    return rows;
-}
-
-// A board whose played cells are given by six strings in the same letters; the rest is 0.
-inline display::CellGrid BoardFrom(const std::vector<std::string>& rows) {
-    display::CellGrid board{};
-    for (int row = 0; row < game::BoardSide; ++row) {
-        for (int column = 0; column < game::BoardSide; ++column) {
-            board[column][row] = 90 * static_cast<int>(std::string("URDL").find(rows[row][column]));
-        }
-    }
-    return board;
-}
-
-// Sets the played cells from six strings in the same letters.
-inline void SetBoard(const std::vector<std::string>& rows) { game::Board = BoardFrom(rows); }
-
-// Runs the game over the scripted events and then a close, which must end it. Gives the exit
-// code it ended with, or -1, with a failure, when it did not end.
-inline int RunToClose(const std::vector<platform::fake::ScriptedEvent>& events) {
+// Runs the game in the session over the scripted events and then a close, which must end it.
+// Gives the exit code it ended with, or -1, with a failure, when it did not end.
+inline int RunToClose(shell::Session& session,
+                      const std::vector<platform::fake::ScriptedEvent>& events) {
     auto& scripted = platform::fake::State().events;
     scripted.assign(events.begin(), events.end());
     scripted.push_back(Plain(EventCode::CloseEvent));
     try {
-        shell::RunGame();
+        shell::RunGame(session);
     } catch (const platform::fake::ProgramEnded& ended) {
         return ended.exit_code;
     } catch (const platform::fake::ScriptRanOut&) {
         ADD_FAILURE() << "the game went on waiting after the window was closed";
         return -1;
     }
+}
+
+// Runs one pass of the loop in the session for each scripted event, from where it stands.
+inline void RunPasses(shell::Session& session,
+                      const std::vector<platform::fake::ScriptedEvent>& events) {
+    platform::fake::State().events.assign(events.begin(), events.end());
+    for (std::size_t i = 0; i < events.size(); ++i) shell::RunOnePass(session);
 }
 
 }  // namespace tumblet_test

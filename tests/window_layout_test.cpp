@@ -3,86 +3,97 @@
 
 #include <gtest/gtest.h>
 
-#include "game/game_state.h"
+#include "shell/ids.h"
 #include "tests/test_support.h"
 
 namespace {
 
 using platform::fake::CallsNamed;
 using platform::fake::State;
+using tumblet_test::FormatCall;
 using Calls = std::vector<std::string>;
 
 class WindowLayout : public tumblet_test::FakePlatformTest {};
 
 TEST_F(WindowLayout, MenusComeInTreeOrderWithTheirIdsHintsAndShortcuts) {
+    using shell::LayoutItem;
     shell::BuildMenus();
+    const auto item = [](int id, const char* text) { return FormatCall("AddMenuItem", id, text); };
+    const std::string separator = FormatCall("AddMenuSeparator");
     EXPECT_EQ(State().calls, (Calls{
-                                 "CreateMenuBar()",
-                                 "AddMenuTitle(\"File\")",
-                                 "AddMenuItem(11,\"New\tCtrl+N\")",
-                                 "AddMenuSeparator()",
-                                 "AddMenuItem(14,\"Quit\tCtrl+Q\")",
-                                 "AddMenuTitle(\"Settings\")",
-                                 "OpenSubmenu(\"Boards\")",
-                                 "AddMenuItem(17,\"Default\")",
-                                 "SetMenuItemChecked(17,1)",
-                                 "AddMenuSeparator()",
-                                 "AddMenuItem(18,\"Border\")",
-                                 "AddMenuItem(19,\"Point\")",
-                                 "AddMenuItem(20,\"Circle\")",
-                                 "AddMenuSeparator()",
-                                 "AddMenuItem(21,\"Cross\")",
-                                 "AddMenuItem(22,\"St.Andrew's Cross\")",
-                                 "AddMenuSeparator()",
-                                 "AddMenuItem(23,\"Chess Board I\")",
-                                 "AddMenuItem(24,\"Chess Board II\")",
-                                 "AddMenuSeparator()",
-                                 "AddMenuItem(25,\"Lines vertical I\")",
-                                 "AddMenuItem(26,\"Lines vertical II\")",
-                                 "AddMenuSeparator()",
-                                 "AddMenuItem(27,\"Lines horizontal I\")",
-                                 "AddMenuItem(28,\"Lines horizontal II\")",
-                                 "CloseSubmenu()",
-                                 "AddMenuTitle(\"Help\")",
-                                 "AddMenuItem(30,\"About...\")",
-                                 "AddShortcut(131150,11)",  // 0x2004E: Control+N
-                                 "AddShortcut(131153,14)",  // 0x20051: Control+Q
+                                 FormatCall("CreateMenuBar"),
+                                 FormatCall("AddMenuTitle", "File"),
+                                 item(shell::NewItem, "New\tCtrl+N"),
+                                 separator,
+                                 item(shell::QuitItem, "Quit\tCtrl+Q"),
+                                 FormatCall("AddMenuTitle", "Settings"),
+                                 FormatCall("OpenSubmenu", "Boards"),
+                                 item(LayoutItem(0), "Default"),
+                                 FormatCall("SetMenuItemChecked", LayoutItem(0), true),
+                                 separator,
+                                 item(LayoutItem(1), "Border"),
+                                 item(LayoutItem(2), "Point"),
+                                 item(LayoutItem(3), "Circle"),
+                                 separator,
+                                 item(LayoutItem(4), "Cross"),
+                                 item(LayoutItem(5), "St.Andrew's Cross"),
+                                 separator,
+                                 item(LayoutItem(6), "Chess Board I"),
+                                 item(LayoutItem(7), "Chess Board II"),
+                                 separator,
+                                 item(LayoutItem(8), "Lines vertical I"),
+                                 item(LayoutItem(9), "Lines vertical II"),
+                                 separator,
+                                 item(LayoutItem(10), "Lines horizontal I"),
+                                 item(LayoutItem(11), "Lines horizontal II"),
+                                 FormatCall("CloseSubmenu"),
+                                 FormatCall("AddMenuTitle", "Help"),
+                                 item(shell::AboutItem, "About..."),
+                                 FormatCall("AddShortcut", 0x2004E, shell::NewItem),   // Control+N
+                                 FormatCall("AddShortcut", 0x20051, shell::QuitItem),  // Control+Q
                              }));
 }
 
 TEST_F(WindowLayout, WithoutAMenuBarNoMenusAndNoShortcutsAreMade) {
     State().create_menu_bar_result = 0;
     shell::BuildMenus();
-    EXPECT_EQ(State().calls, Calls{"CreateMenuBar()"});
+    EXPECT_EQ(State().calls, Calls{FormatCall("CreateMenuBar")});
 }
 
 TEST_F(WindowLayout, SidePanelControlsStandAtTheirPlacesWithLevelOneSelected) {
     shell::BuildSidePanel();
-    EXPECT_EQ(State().calls, (Calls{
-                                 "AddGroupFrame(31,194,2,98,35,\" Moves \")",
-                                 "AddTextLabel(32,222,15,40,20,\"0\")",
-                                 "AddGroupFrame(33,194,40,98,152,\" Level \")",
-                                 "AddRadioButton(35,222,60,40,10,\"1\")",
-                                 "AddRadioButton(36,222,75,40,10,\"2\")",
-                                 "AddRadioButton(37,222,90,40,10,\"3\")",
-                                 "AddRadioButton(38,222,105,40,10,\"4\")",
-                                 "AddRadioButton(39,222,120,40,10,\"5\")",
-                                 "AddRadioButton(40,222,135,40,10,\"6\")",
-                                 "AddRadioButton(41,222,150,40,10,\"7\")",
-                                 "AddRadioButton(42,222,165,40,10,\"8\")",
-                                 "SetRadioChecked(35,1)",
-                             }));
+    using shell::LevelOption;
+    const auto button = [](int level, int y) {
+        return FormatCall("AddRadioButton", LevelOption(level), 222, y, 40, 10,
+                          std::to_string(level));
+    };
+    EXPECT_EQ(State().calls,
+              (Calls{
+                  FormatCall("AddGroupFrame", shell::MovesFrame, 194, 2, 98, 35, " Moves "),
+                  FormatCall("AddTextLabel", shell::MovesLabel, 222, 15, 40, 20, "0"),
+                  FormatCall("AddGroupFrame", shell::LevelFrame, 194, 40, 98, 152, " Level "),
+                  button(1, 60),
+                  button(2, 75),
+                  button(3, 90),
+                  button(4, 105),
+                  button(5, 120),
+                  button(6, 135),
+                  button(7, 150),
+                  button(8, 165),
+                  FormatCall("SetRadioChecked", LevelOption(1), true),
+              }));
 }
 
 TEST_F(WindowLayout, TheCheckMarkEndsOnTheChosenBoardAlone) {
     shell::BuildMenus();
     for (int layout : {3, 3, 11, 0}) {
-        game::LayoutId = layout;
-        shell::ShowLayoutCheck();
+        shell::ShowLayoutCheck(layout);
         int marked = 0;
-        for (int id = 17; id <= 28; ++id) marked += State().checked_items[id] ? 1 : 0;
+        for (int id = shell::FirstLayoutItem; id <= shell::LastLayoutItem; ++id) {
+            marked += State().checked_items[id] ? 1 : 0;
+        }
         EXPECT_EQ(marked, 1) << "after choosing " << layout;
-        EXPECT_TRUE(State().checked_items[17 + layout]);
+        EXPECT_TRUE(State().checked_items[shell::LayoutItem(layout)]);
     }
 }
 

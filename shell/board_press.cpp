@@ -1,0 +1,36 @@
+// A press on the board, from the pointer, the keyboard or a reader: its cell and its rules.
+#include "shell/board_press.h"
+
+#include "display/board_geometry.h"
+#include "display/cell_drawing.h"
+#include "display/cell_words.h"
+#include "display/overlays.h"
+#include "platform/screen.h"
+#include "shell/play_turn.h"
+
+namespace shell {
+
+using display::BoardWidth;
+using display::CellSize;
+using display::ScreenHeight;
+
+std::optional<Cell> CellAtPoint(int x, int y) {
+    if (x < 0 || x >= BoardWidth || y < 0 || y > ScreenHeight) return std::nullopt;
+    return Cell{x / CellSize, y / CellSize};
+}
+
+void PressBoard(Session& session, std::optional<Cell> cell) {
+    if (session.about_shown) {
+        display::RedrawBoard(session.game.board);
+        session.about_shown = false;
+        platform::PresentScreen();
+        platform::AnnounceOnScreen(display::AboutClosedWords);
+    } else if (cell && !session.game.game_won) {
+        const game::Move move = PlayTurn(session.game, cell->column, cell->row);
+        platform::AnnounceOnScreen(display::TurnWords(session.game.board, move.game.board,
+                                                      move.game.move_count, move.game.game_won));
+        session.game = move.game;
+    }
+}
+
+}  // namespace shell

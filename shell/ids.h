@@ -1,0 +1,22 @@
+// Ids of the menu items and side-panel controls: what every MenuEvent and GadgetEvent carries.
+#pragma once
+
+namespace shell {
+
+inline constexpr int NewItem = 11;
+inline constexpr int QuitItem = 14;
+// The Boards submenu's item for layout n.
+constexpr int LayoutItem(int layout_id) { return 17 + layout_id; }
+inline constexpr int FirstLayoutItem = LayoutItem(0);
+inline constexpr int LastLayoutItem = LayoutItem(11);
+inline constexpr int AboutItem = 30;
+
+inline constexpr int MovesFrame = 31;
+inline constexpr int MovesLabel = 32;
+inline constexpr int LevelFrame = 33;
+// The side panel's radio button for level k.
+constexpr int LevelOption(int level) { return 34 + level; }
+inline constexpr int FirstLevelOption = LevelOption(1);
+inline constexpr int LastLevelOption = LevelOption(8);
+
+}  // namespace shell
