@@ -1,6 +1,8 @@
 // The words a screen reader hears for the board's cells.
 #include "display/cell_words.h"
 
+#include <array>
+
 #include "display/board_geometry.h"
 #include "display/overlays.h"
 #include "platform/screen.h"
@@ -12,33 +14,49 @@ namespace {
 // are turning from.
 const char* Direction(int angle) {
     static constexpr const char* Words[] = {"up", "right", "down", "left"};
-    const int quarter = ((angle % 360 + 360) % 360) / 90;
+    const int quarter =
+        ((angle % game::FullTurn + game::FullTurn) % game::FullTurn) / game::QuarterTurnDegrees;
     return Words[quarter];
+}
+
+std::string Place(int column, int row) {
+    return "Row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1);
+}
+
+std::string Arrow(int angle) {
+    return std::string("arrow ") + Direction(angle) +
+           (angle == game::SolvedAngle ? ", green" : ", red");
 }
 
 }  // namespace
 
 std::string CellName(int column, int row, int angle) {
-    return "Row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
-           ": arrow " + Direction(angle) + (angle == game::SolvedAngle ? ", green" : ", red");
+    return Place(column, row) + ": " + Arrow(angle);
 }
 
-std::string TurnWords(const game::CellGrid& before, const game::CellGrid& after, int move_count,
-                      bool won) {
-    std::string cells;
-    int turned = 0;
-    for (int row = 0; row < game::BoardSide; ++row) {
-        for (int column = 0; column < game::BoardSide; ++column) {
-            if (before[column][row] == after[column][row]) continue;
-            cells += (turned == 0 ? ": " : "; ") + CellName(column, row, after[column][row]);
-            ++turned;
-        }
-    }
+std::string TurnWords(const std::vector<game::QuarterTurn>& turns, int move_count, bool won) {
     std::string words = "Move " + std::to_string(move_count) + ", ";
-    if (turned == 0) {
+    if (turns.empty()) {
         words += "no cell turned";
     } else {
-        words += std::to_string(turned) + (turned == 1 ? " cell" : " cells") + " turned" + cells;
+        std::array<std::array<bool, game::GridSide>, game::GridSide> told{};
+        std::string cells;
+        std::size_t cell_count = 0;
+        for (const game::QuarterTurn& turn : turns) {
+            bool& seen = told[turn.column][turn.row];
+            cells += (cells.empty() ? ": " : "; ") + Place(turn.column, turn.row) +
+                     (seen ? " again: " : ": ") + Arrow(turn.to_angle);
+            if (!seen) ++cell_count;
+            seen = true;
+        }
+        const std::string cells_word = cell_count == 1 ? " cell" : " cells";
+        if (cell_count == turns.size()) {
+            words += std::to_string(cell_count) + cells_word + " turned";
+        } else {
+            words += std::to_string(turns.size()) + " turns of " + std::to_string(cell_count) +
+                     cells_word;
+        }
+        words += cells;
     }
     words += ".";
     if (won) words += " " + WinWords();

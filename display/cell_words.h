@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/board.h"
+#include "game/turn_rules.h"
 
 namespace display {
 
@@ -11,10 +13,10 @@ namespace display {
 // direction is one of up, right, down, left, and the colour that of the cell's images.
 std::string CellName(int column, int row, int angle);
 
-// What a turn did, for a reader: the move's number, how many cells turned and each of them
-// (found by comparing the board before and after, row by row) with its new arrow, and the win.
-std::string TurnWords(const game::CellGrid& before, const game::CellGrid& after, int move_count,
-                      bool won);
+// What a move did, for a reader: its number, how many cells turned, each turn in the order it
+// happened with the arrow it left, and the win. A cell the chain comes back to is told again
+// at each turn, marked as such, so that the last words about a cell are its arrow now.
+std::string TurnWords(const std::vector<game::QuarterTurn>& turns, int move_count, bool won);
 
 // Names the 36 played cells where they lie on the screen, row by row, and drops any overlay
 // text: called whenever the board is drawn afresh, over whatever lay on it.

@@ -27,9 +27,9 @@ void PressBoard(Session& session, std::optional<Cell> cell) {
         platform::AnnounceOnScreen(display::AboutClosedWords);
     } else if (cell && !session.game.game_won) {
         const game::Move move = PlayTurn(session.game, cell->column, cell->row);
-        platform::AnnounceOnScreen(display::TurnWords(session.game.board, move.game.board,
-                                                      move.game.move_count, move.game.game_won));
         session.game = move.game;
+        platform::AnnounceOnScreen(
+            display::TurnWords(move.turns, move.game.move_count, move.game.game_won));
     }
 }
 

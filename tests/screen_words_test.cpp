@@ -46,20 +46,58 @@ TEST_F(ScreenWords, ACellIsNamedByRowColumnDirectionAndColour) {
     }
 }
 
-TEST_F(ScreenWords, ATurnIsToldByItsMoveTheCellsItTurnedRowByRowAndTheWin) {
-    game::CellGrid before{};
-    before[4][1] = 90;
-    game::CellGrid after = before;
-    EXPECT_EQ(display::TurnWords(before, after, 7, false), "Move 7, no cell turned.");
-    after[4][1] = 180;
-    after[0][3] = 270;
-    after[6][0] = 90;  // not played: never told
-    EXPECT_EQ(display::TurnWords(before, after, 12, false),
-              "Move 12, 2 cells turned: Row 2, column 5: arrow down, green; "
-              "Row 4, column 1: arrow left, red.");
-    after[0][3] = 0;
-    EXPECT_EQ(display::TurnWords(before, after, 13, true),
-              "Move 13, 1 cell turned: Row 2, column 5: arrow down, green. You have won!");
+// A move's words follow its turns in the order they happened, each with the arrow it left; a
+// cell the chain comes back to is told at each of its turns, so a cell turned round to its own
+// arrow is told too.
+TEST_F(ScreenWords, AMoveIsToldByItsNumberItsTurnsInChainOrderAndTheWin) {
+    struct Case {
+        const char* what;
+        std::vector<game::QuarterTurn> turns;
+        int move;
+        bool won;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"no turn", {}, 7, false, "Move 7, no cell turned."},
+        {"one turn and the win",
+         {{4, 1, 90, 180}},
+         13,
+         true,
+         "Move 13, 1 cell turned: Row 2, column 5: arrow down, green. You have won!"},
+        {"up the board, the lower cell first",
+         {{0, 3, 180, 270}, {4, 1, 90, 180}},
+         12,
+         false,
+         "Move 12, 2 cells turned: Row 4, column 1: arrow left, red; "
+         "Row 2, column 5: arrow down, green."},
+        {"back into the first cell",
+         {{1, 0, 180, 270}, {0, 0, 90, 180}, {1, 0, 270, 0}},
+         2,
+         false,
+         "Move 2, 3 turns of 2 cells: Row 1, column 2: arrow left, red; "
+         "Row 1, column 1: arrow down, green; Row 1, column 2 again: arrow up, red."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(display::TurnWords(c.turns, c.move, c.won), c.words) << c.what;
+    }
+}
+
+// Played from the board: (2,2) is turned four times round to the arrow it had, and each of its
+// turns is heard.
+TEST_F(ScreenWords, ACellTurnedRoundToItsOwnArrowIsHeardAtEachTurn) {
+    tumblet_test::RunToClose(session_, {tumblet_test::Gadget(shell::LevelOption(8))});
+    session_.game.board =
+        tumblet_test::BoardFrom({"UUUUUU", "UUDUUU", "UUUDUU", "UULUUU", "UUUUUU", "UUUUUU"});
+    State().announced.clear();
+    tumblet_test::RunPasses(session_, {tumblet_test::PressAt(32 * 2 + 16, 32 * 1 + 16)});
+    ASSERT_EQ(session_.game.board[2][2], game::AngleUp);
+    EXPECT_EQ(State().announced,
+              (std::vector<std::string>{
+                  "Move 1, 8 turns of 5 cells: Row 3, column 3: arrow right, red; "
+                  "Row 3, column 4: arrow left, red; Row 3, column 3 again: arrow down, green; "
+                  "Row 4, column 3: arrow up, red; Row 3, column 3 again: arrow left, red; "
+                  "Row 3, column 2: arrow right, red; Row 3, column 3 again: arrow up, red; "
+                  "Row 2, column 3: arrow left, red."}));
 }
 
 TEST_F(ScreenWords, ARedrawNamesThe36CellsWhereTheyLieRowByRowAndDropsTheOverlay) {

@@ -33,7 +33,7 @@ import unittest  # noqa: E402
 from arguments import ASSETS, BINARY, unittest_argv  # noqa: E402
 from boards import BOARDS, as_angles  # noqa: E402
 from game import Game, GameAssertions  # noqa: E402
-from rules import default_board, play  # noqa: E402
+from rules import default_board, play_turns  # noqa: E402
 from screen_reader import Orca, start_accessibility_bus  # noqa: E402
 from xsession import DEADLINE, XSession  # noqa: E402
 
@@ -46,22 +46,32 @@ ABOUT_STEPS = [(["Right", "Right"], "Help"), (["Down"], "About")]
 ARROWS = {(0, -1): "Up", (0, 1): "Down", (-1, 0): "Left", (1, 0): "Right"}
 
 
+def arrow_words(angle):
+    return "arrow %s, %s" % (DIRECTIONS[angle], "green" if angle == 180 else "red")
+
+
 def cell_name(board, column, row):
-    angle = board[column][row]
-    return "Row %d, column %d: arrow %s, %s" % (row + 1, column + 1, DIRECTIONS[angle],
-                                                 "green" if angle == 180 else "red")
+    return "Row %d, column %d: %s" % (row + 1, column + 1, arrow_words(board[column][row]))
 
 
-def turn_words(before, after, move):
-    """What the game tells a reader a move did: the cells that changed, row by row."""
-    turned = [cell_name(after, c, r) for r in range(6) for c in range(6)
-              if before[c][r] != after[c][r]]
-    if not turned:
+def turn_words(turns, after, move):
+    """What the game tells a reader a move did: its turns in the order they happened, a cell
+    the chain comes back to told again at each of its turns."""
+    told, cells = set(), []
+    for column, row, angle in turns:
+        cells.append("Row %d, column %d%s: %s" % (row + 1, column + 1,
+                                                  " again" if (column, row) in told else "",
+                                                  arrow_words(angle)))
+        told.add((column, row))
+    if not turns:
         words = "Move %d, no cell turned." % move
+    elif len(told) == len(turns):
+        words = "Move %d, %d %s turned: %s." % (move, len(turns),
+                                              "cell" if len(turns) == 1 else "cells",
+                                              "; ".join(cells))
     else:
-        words = "Move %d, %d %s turned: %s." % (move, len(turned),
-                                              "cell" if len(turned) == 1 else "cells",
-                                              "; ".join(turned))
+        words = "Move %d, %d turns of %d cells: %s." % (move, len(turns), len(told),
+                                                       "; ".join(cells))
     if all(angle == 180 for column in after for angle in column):
         words += " You have won!"
     return words
@@ -170,10 +180,9 @@ class ScreenReader(GameAssertions, unittest.TestCase):
                 for _ in range(2):
                     if move in (18, 35):
                         self.assertBoardWithTheFocusAway(board, cursor)
-                    before = [list(c) for c in board]
-                    play(board, 1, column, row)
+                    turns = play_turns(board, 1, column, row)
                     move += 1
-                    self.say_after(["space"], turn_words(before, board, move),
+                    self.say_after(["space"], turn_words(turns, board, move),
                                    "what move %d did" % move)
         self.assertTrue(all(angle == 180 for c in board for angle in c))
         # The win holds: a press plays nothing more, and the count stays.
@@ -194,33 +203,32 @@ class ScreenReader(GameAssertions, unittest.TestCase):
         board = default_board()
         self.say_after(["shift+Tab"], cell_name(board, 0, 0), "the first cell, focused")
         self.say_after(["Down"], cell_name(board, 0, 1), "the cell below")
-        before = [list(c) for c in board]
-        play(board, 1, 0, 1)
-        self.say_after(["Return"], turn_words(before, board, 1), "what the move did")
+        turns = play_turns(board, 1, 0, 1)
+        self.say_after(["Return"], turn_words(turns, board, 1), "what the move did")
         # A press through the cell's action plays it as a click would, and the cursor goes
         # there.
         self.orca.mark()
         before = [list(c) for c in board]
-        play(board, 1, 3, 4)
+        turns = play_turns(board, 1, 3, 4)
         read = subprocess.run(["/usr/bin/python3", "-c", TABLE_AND_PRESS, str(game.pid), "4", "3"],
                               env=self.orca.env, capture_output=True, text=True, timeout=DEADLINE)
         self.assertEqual(read.returncode, 0, read.stderr)
         self.assertEqual(read.stdout.strip().split("|"),
                          ["6", "6", cell_name(before, 3, 4), "Press"])
-        self.orca.wait_said(lambda said: turn_words(before, board, 2) in said,
+        self.orca.wait_said(lambda said: turn_words(turns, board, 2) in said,
                             "what the pressed cell's move did")
         # Keys typed in one go, most of them while a turn is still being drawn, are played
         # afterwards in the order they came.
         third = [list(c) for c in board]
-        play(third, 1, 2, 4)
+        third_turns = play_turns(third, 1, 2, 4)
         fourth = [list(c) for c in third]
-        play(fourth, 1, 2, 3)
+        fourth_turns = play_turns(fourth, 1, 2, 3)
         self.orca.mark()
         game.key("Left", "space", "Up", "space")
-        said = self.orca.wait_said(lambda said: turn_words(third, fourth, 4) in said,
+        said = self.orca.wait_said(lambda said: turn_words(fourth_turns, fourth, 4) in said,
                                    "what the fourth move did")
-        self.assertLess(said.index(turn_words(board, third, 3)),
-                        said.index(turn_words(third, fourth, 4)))
+        self.assertLess(said.index(turn_words(third_turns, third, 3)),
+                        said.index(turn_words(fourth_turns, fourth, 4)))
         self.assertBoardWithTheFocusAway(fourth, (2, 3))
 
 
