@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "shell/ids.h"
 #include "tests/test_support.h"
 
@@ -82,6 +84,21 @@ TEST_F(WindowLayout, SidePanelControlsStandAtTheirPlacesWithLevelOneSelected) {
                   button(8, 165),
                   FormatCall("SetRadioChecked", LevelOption(1), true),
               }));
+}
+
+// Events and a reader's texts find an item or a control by its id alone, so no two share one,
+// and none takes the drawing screen's.
+TEST_F(WindowLayout, EveryItemAndControlHasAnIdOfItsOwn) {
+    shell::BuildMenus();
+    shell::BuildSidePanel();
+    std::set<int> ids;
+    for (const std::string& call : platform::fake::CallsNamed(
+             {"AddMenuItem", "AddGroupFrame", "AddTextLabel", "AddRadioButton"})) {
+        const int id = std::stoi(call.substr(call.find('(') + 1));
+        EXPECT_NE(id, platform::DrawingScreenId) << call;
+        EXPECT_TRUE(ids.insert(id).second) << call << " takes an id already given";
+    }
+    EXPECT_EQ(ids.size(), 3u + 12 + 3 + 8) << "New, Quit, About, the boards, the panel's controls";
 }
 
 TEST_F(WindowLayout, TheCheckMarkEndsOnTheChosenBoardAlone) {
