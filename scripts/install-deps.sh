@@ -19,7 +19,7 @@ if [[ "${1:-}" == "--test" ]]; then
                # the fuzzer and the sanitizers' runtime
                clang libclang-rt-14-dev clang-format
                # the desktop files, the manual page and the package
-               desktop-file-utils appstream lintian dpkg-dev file groff-base
+               desktop-file-utils appstream lintian dpkg-dev file groff-base git
                # the source package's build, and hardening-check (in devscripts)
                debhelper devscripts
                # the peer game the benchmarks compare with, and their X helpers' headers
