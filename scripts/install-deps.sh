@@ -18,8 +18,8 @@ if [[ "${1:-}" == "--test" ]]; then
                orca speech-dispatcher
                # the fuzzer and the sanitizers' runtime
                clang libclang-rt-14-dev clang-format
-               # the desktop files, the manual page and the package
-               desktop-file-utils appstream lintian dpkg-dev file groff-base git
+               # the desktop files, the manual page (man reads it), the tarball and the packages
+               desktop-file-utils appstream lintian dpkg-dev file groff-base man-db git
                # the source package's build, and hardening-check (in devscripts)
                debhelper devscripts
                # the peer game the benchmarks compare with, and their X helpers' headers
