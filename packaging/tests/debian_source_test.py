@@ -106,7 +106,8 @@ class DebianSourcePackage(unittest.TestCase):
         for tree in cls.trees:
             built = results[tree]
             assert built.returncode == 0, built.stdout[-6000:] + built.stderr[-6000:]
-        cls.debs = [{name: os.path.join(os.path.dirname(tree), "%s_%s_%s.deb" % (name, VERSION, arch))
+        cls.debs = [{name: os.path.join(os.path.dirname(tree),
+                                        "%s_%s_%s.deb" % (name, VERSION, arch))
                      for name in ("tumblet", "tumblet-dbgsym")} for tree in cls.trees]
         cls.source_changes = os.path.join(cls.first, "tumblet_%s_source.changes" % VERSION)
         cls.binary_changes = os.path.join(cls.first, "tumblet_%s_%s.changes" % (VERSION, arch))
@@ -130,7 +131,8 @@ class DebianSourcePackage(unittest.TestCase):
     def test_source_package_is_the_tarball_and_the_debian_folder(self):
         with open(self.dsc) as f:
             listed = set(re.findall(r"^ [0-9a-f]{64} \d+ (\S+)$", f.read(), re.M))
-        self.assertEqual(listed, {os.path.basename(self.orig), "tumblet_%s.debian.tar.xz" % VERSION})
+        self.assertEqual(listed, {os.path.basename(self.orig),
+                                  "tumblet_%s.debian.tar.xz" % VERSION})
         with tarfile.open(os.path.join(self.first, "tumblet_%s.debian.tar.xz" % VERSION)) as tar:
             names = {m.name for m in tar.getmembers() if m.isfile()}
         for name in ("debian/control", "debian/rules", "debian/copyright", "debian/watch",

@@ -78,8 +78,8 @@ class InstalledGame(GameAssertions, unittest.TestCase):
         self.assertRegex(lines[0], r"^TUMBLET\(6\) +Games +TUMBLET\(6\)$")
         self.assertRegex(lines[-1], r"^Tumblet 0\.6a +\d{4}-\d\d-\d\d +TUMBLET\(6\)$")
         self.assertEqual(lines[2], "NAME")
-        self.assertEqual(lines[3].split(), "tumblet - puzzle game of turning every arrow on a 6 by 6 "
-                         "board downwards".split())
+        self.assertEqual(lines[3].split(), "tumblet - puzzle game of turning every arrow on a "
+                         "6 by 6 board downwards".split())
 
     def test_launcher_started_from_root_shows_the_default_board(self):
         launcher = os.path.join(self.usr, "games", "tumblet")
