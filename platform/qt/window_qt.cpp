@@ -251,6 +251,8 @@ void ReleasePlatform() {
     state.controls.clear();
     state.radio_groups.clear();
     state.last_placed_control = nullptr;
+    // A font fitted to a desktop font of before would be taken for the desktop's own.
+    state.panel_font.reset();
     state.attached_menu_height = 0;
     state.back_buffer = QImage();
     state.presented = QImage();
