@@ -17,7 +17,7 @@
 #include "game/game.h"
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
-#include "platform/qt/start_up.h"
+#include "platform/qt/start/start_up.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "shell/play_turn.h"

@@ -29,7 +29,7 @@
 #include "game/board.h"
 #include "platform/bmp_decode.h"
 #include "platform/qt/qt_access.h"
-#include "platform/qt/start_up.h"
+#include "platform/qt/start/start_up.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "shell/window_layout.h"

@@ -1,45 +1,4 @@
-// What the Qt layer settles before the toolkit starts: descriptors, services, platform, scale.
+// The start-up room's header by the path the service probe, still beside the rooms, includes.
 #pragma once
 
-#include <optional>
-
-namespace platform::qt {
-
-// Opens every closed standard descriptor on /dev/null, so that no connection can take one of
-// their numbers, and lets writes to a pipe without a reader fail instead of killing the game.
-void GuardStandardStreams();
-
-// Asks the session bus, and the accessibility service on it, for an answer; the question goes
-// out now, and FinishServiceProbe reads the answers, waiting for them up to a short deadline.
-// Where they do not come in time, the toolkit is given a bus address that fails at once, so
-// that nothing of it waits on the silent bus: the game then runs without one.
-void StartServiceProbe();
-void FinishServiceProbe();
-
-// What the probe of the chosen display learnt; zero where it is not known.
-struct DisplayFacts {
-    int width = 0;  // of the default screen, in device pixels
-    int height = 0;
-    double desktop_dpi = 0;  // the desktop's own font resolution (Xft.dpi on X)
-};
-
-// Picks the first platform from the user's choice (or X, then Wayland) that gives a window on a
-// desktop and whose display answers, and pins Qt to it. Nothing when there is none.
-std::optional<DisplayFacts> ChoosePlatform();
-
-// Lets the platform choice accept the platforms without a window (offscreen, minimal), for
-// tests of the Qt layer that run without a display.
-void AllowWindowlessPlatforms();
-
-// Keeps every source of scaling to whole factors, from 1 up to the largest factor at which the
-// window still fits the display, and never more than MaxScaleFactor.
-inline constexpr int MaxScaleFactor = 8;
-void BoundScaleFactors(const DisplayFacts& display);
-
-// Starts fontconfig's set-up on a helper thread, for Qt's first text to find it done; the
-// thread is joined by FinishFontSetUp, before Qt can reach fontconfig itself (its first widget).
-// Nothing may change the environment in between: fontconfig reads it on the thread.
-void StartFontSetUp();
-void FinishFontSetUp();
-
-}  // namespace platform::qt
+#include "platform/qt/start/start_up.h"

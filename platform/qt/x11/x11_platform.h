@@ -5,7 +5,7 @@
 #include <QMargins>
 #include <optional>
 
-#include "platform/qt/start_up.h"
+#include "platform/qt/start/start_up.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/qt/start_up.h"
+#include "platform/qt/start/start_up.h"
 
 namespace platform::qt {
 namespace {

@@ -18,10 +18,10 @@
 #include <thread>
 #include <utility>
 
-#include "platform/qt/accessibles.h"
+#include "platform/qt/access/accessibles.h"
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
-#include "platform/qt/start_up.h"
+#include "platform/qt/start/start_up.h"
 #include "platform/qt/x11/x11_platform.h"
 #include "platform/raster.h"
 #include "platform/window.h"

@@ -10,7 +10,7 @@
 #include <QShortcut>
 #include <algorithm>
 
-#include "platform/qt/accessibles.h"
+#include "platform/qt/access/accessibles.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/window.h"
 

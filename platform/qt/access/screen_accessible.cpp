@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/qt/accessibles.h"
+#include "platform/qt/access/accessibles.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/screen.h"
 

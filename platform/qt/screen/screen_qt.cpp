@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/image_file.h"
-#include "platform/qt/accessibles.h"
+#include "platform/qt/access/accessibles.h"
 #include "platform/qt/qt_access.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/x11/x11_platform.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/qt/start_up.h"
+#include "platform/qt/start/start_up.h"
 #include "platform/qt/x11/x11_platform.h"
 
 namespace platform::qt {

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/qt/start_up.h"
+#include "platform/qt/start/start_up.h"
 
 namespace platform::qt {
 

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "platform/qt/accessibles.h"
+#include "platform/qt/access/accessibles.h"
 
 namespace platform::qt {
 namespace {
