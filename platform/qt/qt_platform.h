@@ -22,7 +22,6 @@ class QApplication;
 class QMenu;
 class QMenuBar;
 class QPainter;
-struct xcb_connection_t;
 
 namespace platform::qt {
 
@@ -89,11 +88,9 @@ class MessagePump : public QObject {
 
 struct PlatformState {
     std::unique_ptr<QApplication> app;
-    xcb_connection_t* x11 = nullptr;  // Qt's own connection when it runs on X, else none
     MainWindow* window = nullptr;
-    bool show_pending = false;        // asked to be visible, shown once start-up has finished it
-    bool centre_pending = false;      // to be centred with its frame just before it is shown
-    std::uint32_t start_picture = 0;  // the X pixmap shown as the window's first picture
+    bool show_pending = false;    // asked to be visible, shown once start-up has finished it
+    bool centre_pending = false;  // to be centred with its frame just before it is shown
     ScreenWidget* screen = nullptr;
     QMenuBar* menu_bar = nullptr;
     QMenu* current_menu = nullptr;

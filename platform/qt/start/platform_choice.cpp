@@ -65,7 +65,9 @@ std::optional<DisplayFacts> ChoosePlatform() {
         const QString name = parts.front().toLower();
         std::optional<DisplayFacts> facts;
         if (name == QLatin1String("xcb")) {
-            facts = ProbeX11();
+            if (const auto x11 = ProbeX11()) {
+                facts = DisplayFacts{x11->width, x11->height, x11->desktop_dpi};
+            }
         } else if (name == QLatin1String("wayland") || name == QLatin1String("wayland-egl")) {
             if (WaylandReachable()) facts.emplace();
         } else if (windowless_allowed &&

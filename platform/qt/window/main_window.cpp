@@ -102,7 +102,9 @@ void InitPlatform() {
     // its first widget.
     qt::StartFontSetUp();
     State().app = std::make_unique<QApplication>(app_argc, app_argv);
-    qt::AdoptX11Connection();
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        qt::AdoptX11Connection(x11->connection());
+    }
     qt::WatchForDisplayLoss();
     qt::DeliverQuitSignals();
     QGuiApplication::setDesktopFileName(DesktopId);
@@ -154,7 +156,7 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
     if (style & CentredStyle) {
         // Placed just before it is shown, by its frame: the window manager answers meanwhile.
         state.window->createWinId();
-        qt::AskFrameExtents(state.window);
+        qt::AskFrameExtents(static_cast<std::uint32_t>(state.window->winId()));
         state.centre_pending = true;
     }
     // Shown by the first wait, once menus, panel and first board are in it: a window shown now
@@ -258,7 +260,7 @@ void ReleasePlatform() {
     state.presented = QImage();
     state.show_pending = false;
     state.centre_pending = false;
-    state.x11 = nullptr;
+    ReleaseX11();
     state.pump.Clear();
     state.cursor_sampled = false;
     state.cursor_sample.reset();
@@ -325,11 +327,14 @@ void ShowFinishedWindow() {
     // takes longer than making the picture: the request goes out first and the picture is
     // made meanwhile, instead of the two one after the other.
     const bool managed = WindowManagerRunning();
-    if (!managed) SetStartPicture(state.window);
+    QWidget* window = state.window;
+    const auto native = static_cast<std::uint32_t>(window->winId());
+    const auto picture = [window] { return window->grab().toImage(); };
+    if (!managed) SetStartPicture(native, picture);
     FocusFirstControl();
-    state.window->show();
+    window->show();
     FlushDisplay();
-    if (managed) SetStartPicture(state.window);
+    if (managed) SetStartPicture(native, picture);
     // Loading the icon loads every image-format plugin Qt has, to ask each about the file; the
     // server maps the window with its picture meanwhile, and the icon follows a moment later.
     FlushDisplay();

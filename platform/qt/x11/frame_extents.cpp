@@ -1,7 +1,6 @@
 // Asks the window manager, before the window is mapped, how wide the frame it adds will be.
 #include <xcb/xcb.h>
 
-#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -11,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/x11/x11_connection.h"
 #include "platform/qt/x11/x11_platform.h"
 
 namespace platform::qt {
@@ -96,16 +95,15 @@ bool RunningManagerAnswers(xcb_connection_t* connection, xcb_window_t root,
 
 }  // namespace
 
-void AskFrameExtents(QWidget* window) {
-    asked.reset();
-    manager_running = false;
-    xcb_connection_t* connection = State().x11;
+void AskFrameExtents(std::uint32_t window) {
+    ForgetFrameExtents();
+    xcb_connection_t* connection = AdoptedConnection();
     if (connection == nullptr) return;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_atom_t atoms[AtomCount];
     if (!InternAtoms(connection, atoms) || !RunningManagerAnswers(connection, root, atoms)) return;
     manager_running = true;
-    const auto native = static_cast<xcb_window_t>(window->winId());
+    const auto native = static_cast<xcb_window_t>(window);
 
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -122,8 +120,13 @@ void AskFrameExtents(QWidget* window) {
 
 bool WindowManagerRunning() { return manager_running; }
 
+void ForgetFrameExtents() {
+    asked.reset();
+    manager_running = false;
+}
+
 std::optional<QMargins> FrameExtentsAnswer() {
-    xcb_connection_t* connection = State().x11;
+    xcb_connection_t* connection = AdoptedConnection();
     if (!asked || connection == nullptr) return std::nullopt;
     const Question question = *std::exchange(asked, std::nullopt);
     while (true) {

@@ -2,16 +2,21 @@
 #include <malloc.h>
 #include <xcb/xcb.h>
 
-#include <QPixmap>
-#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/x11/x11_connection.h"
 #include "platform/qt/x11/x11_platform.h"
 
 namespace platform::qt {
 namespace {
+
+// The start picture while it is the window's background: which window, and its pixmap.
+struct StartPicture {
+    xcb_window_t window = 0;
+    xcb_pixmap_t pixmap = 0;
+};
+StartPicture shown;
 
 // Rows per upload request, kept well below the smallest request size a server must take.
 constexpr int RowsPerRequest = 16;
@@ -31,11 +36,10 @@ bool ServerTakesRgb32(xcb_connection_t* connection, std::uint8_t depth) {
 // The server fills the window with its background the moment the window maps, before Qt's own
 // first paint reaches the screen. Left out where the server would need a pixel format other
 // than Qt's 32-bit one.
-void SetStartPicture(QWidget* window) {
-    auto& state = State();
-    xcb_connection_t* connection = state.x11;
-    if (connection == nullptr || state.start_picture != 0) return;
-    const auto native = static_cast<xcb_window_t>(window->winId());
+void SetStartPicture(std::uint32_t window, const std::function<QImage()>& picture_of_window) {
+    xcb_connection_t* connection = AdoptedConnection();
+    if (connection == nullptr || shown.pixmap != 0) return;
+    const auto native = static_cast<xcb_window_t>(window);
     xcb_get_geometry_reply_t* geometry =
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, native), nullptr);
     if (geometry == nullptr) return;
@@ -43,7 +47,7 @@ void SetStartPicture(QWidget* window) {
     const std::uint8_t depth = geometry->depth;
     std::free(geometry);
     if (depth != 24 || !ServerTakesRgb32(connection, depth)) return;
-    const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = picture_of_window().convertToFormat(QImage::Format_RGB32);
     if (picture.width() != width || picture.height() != height) return;
 
     const xcb_pixmap_t pixmap = xcb_generate_id(connection);
@@ -66,20 +70,21 @@ void SetStartPicture(QWidget* window) {
     // picture; the server shows a new background only where it clears. On a window that is
     // not yet mapped this shows nothing.
     xcb_clear_area(connection, 0, native, 0, 0, 0, 0);
-    state.start_picture = pixmap;
+    shown = {native, pixmap};
 }
 
 void DropStartPicture() {
-    auto& state = State();
-    if (state.start_picture == 0 || state.x11 == nullptr || state.window == nullptr) return;
+    xcb_connection_t* connection = AdoptedConnection();
+    if (shown.pixmap == 0 || connection == nullptr) return;
     // Later exposures are Qt's to paint: a stale background would flash the first picture.
     const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
-    xcb_change_window_attributes(state.x11, static_cast<xcb_window_t>(state.window->winId()),
-                                 XCB_CW_BACK_PIXMAP, &none);
-    xcb_free_pixmap(state.x11, state.start_picture);
-    state.start_picture = 0;
+    xcb_change_window_attributes(connection, shown.window, XCB_CW_BACK_PIXMAP, &none);
+    xcb_free_pixmap(connection, shown.pixmap);
+    ForgetStartPicture();
     // Start-up's passing pictures and plugin probes leave freed heap behind; hand it back.
     malloc_trim(0);
 }
+
+void ForgetStartPicture() { shown = {}; }
 
 }  // namespace platform::qt

@@ -1,22 +1,34 @@
 // What only X gives the Qt layer. Where Qt runs on another platform each of these does nothing
-// and answers none, so the portable code calls them without asking where it runs.
+// and answers none, so the portable code calls them without asking where it runs. The room
+// sees nothing of the rest of the Qt layer: it is handed the connection, the window and the
+// picture it works on.
 #pragma once
 
+#include <QImage>
 #include <QMargins>
+#include <cstdint>
+#include <functional>
 #include <optional>
 
-#include "platform/qt/start/start_up.h"
-
-class QWidget;
+struct xcb_connection_t;
 
 namespace platform::qt {
 
-// Whether an X server answers, with its default screen's size and the desktop's resolution;
-// none where it does not.
-std::optional<DisplayFacts> ProbeX11();
+// What an X server that answers tells of its default screen; zero where it is not known.
+struct X11Screen {
+    int width = 0;  // in device pixels
+    int height = 0;
+    double desktop_dpi = 0;  // Xft.dpi, the desktop's own font resolution
+};
 
-// Keeps Qt's own connection to the X server, once Qt has started on X.
-void AdoptX11Connection();
+// Whether an X server answers, over a connection of the probe's own; none where it does not.
+std::optional<X11Screen> ProbeX11();
+
+// Keeps Qt's own connection to the X server, once Qt has started on X; none elsewhere.
+void AdoptX11Connection(xcb_connection_t* connection);
+// Forgets the connection and everything kept about the server, as before the first adoption.
+// The start picture must have been dropped before its window went.
+void ReleaseX11();
 // True once the connection to the X server has broken.
 bool DisplayLost();
 // Sends what waits in the connection's buffer, without waiting for the server.
@@ -26,7 +38,7 @@ void SyncWithDisplay();
 
 // Asks a running window manager how wide the frame round the not yet mapped window will be; the
 // question goes out at once and the answer is read later, so the two overlap other work.
-void AskFrameExtents(QWidget* window);
+void AskFrameExtents(std::uint32_t window);
 // The frame the window manager will put round the window, where it has said so, waiting for the
 // answer up to a deadline from the question; none when it was not asked or did not answer.
 std::optional<QMargins> FrameExtentsAnswer();
@@ -35,9 +47,10 @@ std::optional<QMargins> FrameExtentsAnswer();
 bool WindowManagerRunning();
 
 // Gives the not yet mapped window its first picture as its X background, so that the server
-// shows it the moment the window maps.
-void SetStartPicture(QWidget* window);
-// Lets Qt alone paint the window from its first present on.
+// shows it the moment the window maps. The picture is asked for only where the server can take
+// it, and must then be the window's size.
+void SetStartPicture(std::uint32_t window, const std::function<QImage()>& picture);
+// Lets Qt alone paint the window that has the start picture, from its first present on.
 void DropStartPicture();
 
 }  // namespace platform::qt

@@ -32,10 +32,10 @@ double DesktopDpi(xcb_connection_t* connection, xcb_window_t root) {
 
 // Qt's X plugin ends the process with an abort when the server does not answer; a connection
 // of our own tells first, and brings the screen's size and the desktop's resolution along.
-std::optional<DisplayFacts> ProbeX11() {
+std::optional<X11Screen> ProbeX11() {
     int screen_number = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screen_number);
-    std::optional<DisplayFacts> facts;
+    std::optional<X11Screen> facts;
     if (xcb_connection_has_error(connection) == 0) {
         auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
         for (int i = 0; i < screen_number && screens.rem > 0; ++i) xcb_screen_next(&screens);
