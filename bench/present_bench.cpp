@@ -15,9 +15,10 @@
 #include "display/cell_drawing.h"
 #include "display/cell_images.h"
 #include "game/game.h"
-#include "platform/qt/qt_access.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/screen/drawing_screen.h"
 #include "platform/qt/start/start_up.h"
+#include "platform/qt/start/toolkit.h"
+#include "platform/qt/window/main_window.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "shell/play_turn.h"
@@ -34,7 +35,7 @@ class PresentClock : public QObject {
   public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::Paint) return false;
-        const Clock::time_point stamp = platform::qt::State().last_present;
+        const Clock::time_point stamp = platform::qt::LastPresent();
         if (stamp <= since || (!stamps.empty() && stamp == stamps.back())) return false;
         stamps.push_back(stamp);
         painted.push_back(Clock::now());
@@ -42,7 +43,7 @@ class PresentClock : public QObject {
     }
     // Starts a count of the presents made from now on.
     void Restart() {
-        since = platform::qt::State().last_present;
+        since = platform::qt::LastPresent();
         stamps.clear();
         painted.clear();
     }
@@ -82,7 +83,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 void BM_LevelEightClick(benchmark::State& state) {
     PresentClock paints;
-    platform::qt::ScreenWidgetForTest()->installEventFilter(&paints);
+    platform::qt::DrawingScreenWidget()->installEventFilter(&paints);
     std::vector<double> intervals, paint_intervals;
     double longest_click = 0;
     for (auto _ : state) {
@@ -99,7 +100,7 @@ void BM_LevelEightClick(benchmark::State& state) {
             paint_intervals.push_back(Ms(paints.painted[i] - paints.painted[i - 1]));
         }
     }
-    platform::qt::ScreenWidgetForTest()->removeEventFilter(&paints);
+    platform::qt::DrawingScreenWidget()->removeEventFilter(&paints);
     std::sort(intervals.begin(), intervals.end());
     std::sort(paint_intervals.begin(), paint_intervals.end());
     if (intervals.empty()) return;

@@ -1,6 +1,4 @@
 // The real Qt layer on the offscreen platform: back buffer pixels, presenting, and messages.
-#include "platform/qt/qt_platform.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -28,8 +26,14 @@
 #include "display/overlays.h"
 #include "game/board.h"
 #include "platform/bmp_decode.h"
-#include "platform/qt/qt_access.h"
+#include "platform/qt/access/accessibles.h"
+#include "platform/qt/screen/drawing_screen.h"
 #include "platform/qt/start/start_up.h"
+#include "platform/qt/start/toolkit.h"
+#include "platform/qt/window/main_window.h"
+#include "platform/qt/window/menus.h"
+#include "platform/qt/window/message_pump.h"
+#include "platform/qt/window/panel.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "shell/window_layout.h"
@@ -45,7 +49,7 @@ void PrintTo(EventCode code, std::ostream* out) { *out << static_cast<int>(code)
 
 namespace {
 
-using platform::qt::BackBufferImage;
+using platform::qt::BackBuffer;
 using platform::qt::PresentedImage;
 
 constexpr int MenuHeight = 20;
@@ -54,7 +58,7 @@ constexpr int MenuHeight = 20;
 // busy machine only slows the tests down; a condition that holds ends the wait at once.
 constexpr int DeadlineMs = 60'000;
 
-std::uint32_t Pixel(int x, int y) { return BackBufferImage().pixel(x, y) | 0xFF000000u; }
+std::uint32_t Pixel(int x, int y) { return BackBuffer().pixel(x, y) | 0xFF000000u; }
 
 // The image file as the game's own decoder reads it, for comparing drawn pixels.
 platform::DecodedImage Asset(const char* name) {
@@ -78,7 +82,7 @@ using Codes = std::vector<EventCode>;
 Codes PendingMessages() {
     QCoreApplication::processEvents();
     Codes codes;
-    while (!platform::qt::State().pump.Empty()) codes.push_back(platform::WaitEvent().code);
+    while (platform::qt::MessageWaiting()) codes.push_back(platform::WaitEvent().code);
     return codes;
 }
 
@@ -122,14 +126,14 @@ class QtPlatform : public ::testing::Test {
         const auto handle = platform::OpenMainWindow(292, 212, platform::VisibleStyle, "test");
         ASSERT_NE(handle, 0u);
         ASSERT_NE(platform::OpenDrawingScreen(handle, 0, platform::MenuBarHeight(), 192, 212), 0);
-        initial_buffer_ = BackBufferImage().copy();
+        initial_buffer_ = BackBuffer().copy();
         shell::BuildMenus();
         shell::BuildSidePanel();
         shell::DescribeWindow();
-        ASSERT_NE(platform::qt::State().menu_bar, nullptr);
+        ASSERT_NE(platform::qt::MenuBarWidget(), nullptr);
         display::LoadBoardImages();
         // Something of start-up's own in the back buffer, not yet presented.
-        const_cast<QImage&>(BackBufferImage()).fill(Qt::blue);
+        BackBuffer().fill(Qt::blue);
         QWidget* window = platform::qt::MainWindowWidget();
         hidden_until_wait_ = !window->isVisible();
         platform::WaitEvent();  // the first wait shows the window
@@ -141,7 +145,7 @@ class QtPlatform : public ::testing::Test {
         window->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return QApplication::focusWidget() == window; }, DeadlineMs));
-        const_cast<QImage&>(BackBufferImage()).fill(Qt::black);
+        BackBuffer().fill(Qt::black);
         const_cast<QImage&>(PresentedImage()).fill(Qt::black);
         ForgetEarlierClicks();
         PendingMessages();
@@ -216,11 +220,11 @@ TEST_F(QtPlatform, ACellBelowTheBoardDrawsOnlyItsTopTwentyRows) {
     display::DrawCellAt(2, 6, 0, true);
     EXPECT_EQ(Pixel(64, 192), At(pressed, 0, 0));
     EXPECT_EQ(Pixel(95, 211), At(pressed, 31, 19));
-    EXPECT_EQ(BackBufferImage().height(), 212);
+    EXPECT_EQ(BackBuffer().height(), 212);
 }
 
 TEST_F(QtPlatform, RedrawLeavesTheBandBelowTheBoardAlone) {
-    QImage& buffer = const_cast<QImage&>(BackBufferImage());
+    QImage& buffer = BackBuffer();
     for (int y = 192; y < 212; ++y)
         for (int x = 0; x < 192; ++x) buffer.setPixel(x, y, 0xFF2468AC);
     game::CellGrid board{};
@@ -234,15 +238,15 @@ TEST_F(QtPlatform, RedrawLeavesTheBandBelowTheBoardAlone) {
 TEST_F(QtPlatform, OnlyAPresentShowsTheBackBufferAndTheWindowShowsItUnscaled) {
     platform::PresentScreen();
     display::DrawCellAt(0, 0, 180, true);
-    EXPECT_NE(PresentedImage().pixel(1, 1), BackBufferImage().pixel(1, 1));
+    EXPECT_NE(PresentedImage().pixel(1, 1), BackBuffer().pixel(1, 1));
     // A repaint the system asks for meanwhile still shows the presented picture.
     const QImage repainted = platform::qt::MainWindowWidget()->grab().toImage();
     EXPECT_EQ(repainted.pixel(Inner(1, 1)), PresentedImage().pixel(1, 1));
     platform::PresentScreen();
-    EXPECT_EQ(PresentedImage(), BackBufferImage());
+    EXPECT_EQ(PresentedImage(), BackBuffer());
     const QImage shown = platform::qt::MainWindowWidget()->grab().toImage();
-    EXPECT_EQ(shown.pixel(Inner(1, 1)), BackBufferImage().pixel(1, 1));
-    EXPECT_EQ(shown.pixel(Inner(191, 150)), BackBufferImage().pixel(191, 150));
+    EXPECT_EQ(shown.pixel(Inner(1, 1)), BackBuffer().pixel(1, 1));
+    EXPECT_EQ(shown.pixel(Inner(191, 150)), BackBuffer().pixel(191, 150));
 }
 
 TEST_F(QtPlatform, PresentsComeSixtyOneTimesASecondNeitherMoreNorFewer) {
@@ -251,11 +255,11 @@ TEST_F(QtPlatform, PresentsComeSixtyOneTimesASecondNeitherMoreNorFewer) {
     // shortest gap of a run of presents stays under 1/60 s, as a turn's frames follow each
     // other; a pace of 60 a second would make every gap longer than that.
     platform::PresentScreen();
-    auto previous = platform::qt::State().last_present;
+    auto previous = platform::qt::LastPresent();
     auto shortest = std::chrono::steady_clock::duration::max();
     for (int i = 0; i < 20; ++i) {
         platform::PresentScreen();
-        const auto ended = platform::qt::State().last_present;
+        const auto ended = platform::qt::LastPresent();
         EXPECT_GT(ended - previous, std::chrono::nanoseconds(1'000'000'000 / 61));
         shortest = std::min(shortest, ended - previous);
         previous = ended;
@@ -272,7 +276,7 @@ TEST_F(QtPlatform, OwnRepaintsAreNoMessages) {
 TEST_F(QtPlatform, TheAboutBoxHasAOnePixelFrameAndStaysAboveTheBand) {
     game::CellGrid board{};
     display::RedrawBoard(board);
-    const QImage before = BackBufferImage().copy();
+    const QImage before = BackBuffer().copy();
     display::ShowAboutBox();
     EXPECT_EQ(Pixel(47, 52), 0xFF000000u);
     EXPECT_EQ(Pixel(176, 123), 0xFF000000u);
@@ -286,7 +290,7 @@ TEST_F(QtPlatform, TheAboutBoxHasAOnePixelFrameAndStaysAboveTheBand) {
         for (int x = 64; x < 176; ++x) dark += QColor::fromRgb(Pixel(x, y)).value() < 100;
     EXPECT_GT(dark, 40);
     for (int y = 192; y < 212; ++y)
-        for (int x = 0; x < 192; ++x) ASSERT_EQ(BackBufferImage().pixel(x, y), before.pixel(x, y));
+        for (int x = 0; x < 192; ++x) ASSERT_EQ(BackBuffer().pixel(x, y), before.pixel(x, y));
 }
 
 TEST_F(QtPlatform, TheWinMessageIsBlackOnWhiteEvenAfterAColouredPass) {
@@ -380,7 +384,7 @@ platform::Event Of(EventCode code, int item_id = 0) { return {.code = code, .ite
 std::vector<platform::Event> PendingEvents() {
     QCoreApplication::processEvents();
     std::vector<platform::Event> found;
-    while (!platform::qt::State().pump.Empty()) {
+    while (platform::qt::MessageWaiting()) {
         const platform::Event event = platform::WaitEvent();
         if (event.code != EventCode::PointerMove) found.push_back(event);
     }
@@ -388,7 +392,7 @@ std::vector<platform::Event> PendingEvents() {
 }
 
 QAbstractButton* LevelButton(int level) {
-    return qobject_cast<QAbstractButton*>(platform::qt::State().controls.at(34 + level));
+    return qobject_cast<QAbstractButton*>(platform::qt::ControlWidget(34 + level));
 }
 
 void ClickInner(int x, int y) {
@@ -462,12 +466,12 @@ TEST_F(QtPlatform, ALevelButtonReportsEveryClickAfterThePressReachesTheLoop) {
 }
 
 TEST_F(QtPlatform, TheLevelButtonsAndThenTheBoardAreTheTabStops) {
-    for (const auto& [id, control] : platform::qt::State().controls) {
+    for (const auto& [id, control] : platform::qt::PanelControls()) {
         const bool button = id >= 35 && id <= 42;
         EXPECT_EQ((control->focusPolicy() & Qt::TabFocus) != 0, button) << id;
     }
     EXPECT_EQ(focus_at_start_, LevelButton(1));
-    QWidget* screen = platform::qt::ScreenWidgetForTest();
+    QWidget* screen = platform::qt::DrawingScreenWidget();
     LevelButton(1)->setFocus();
     for (int level = 2; level <= 8; ++level) {
         QTest::keyClick(Surface(), Qt::Key_Tab);
@@ -503,7 +507,7 @@ TEST_F(QtPlatform, TheFocusedBoardTurnsItsKeysIntoScreenKeys) {
     const auto key = [](ScreenKey k) {
         return platform::Event{.code = EventCode::ScreenKeyEvent, .key = k};
     };
-    platform::qt::ScreenWidgetForTest()->setFocus(Qt::TabFocusReason);
+    platform::qt::DrawingScreenWidget()->setFocus(Qt::TabFocusReason);
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -533,12 +537,12 @@ TEST_F(QtPlatform, TheFocusedBoardTurnsItsKeysIntoScreenKeys) {
 
 // The frame is drawn over the picture while the board has the focus, never into the back buffer.
 TEST_F(QtPlatform, TheCursorIsFramedOverThePictureOnlyWhileTheBoardHasTheFocus) {
-    QWidget* screen = platform::qt::ScreenWidgetForTest();
+    QWidget* screen = platform::qt::DrawingScreenWidget();
     game::CellGrid board{};
     board[3][2] = 180;  // green
     display::RedrawBoard(board);
     platform::PresentScreen();
-    const QImage buffer = BackBufferImage().copy();
+    const QImage buffer = BackBuffer().copy();
     const auto shown = [&] {
         return screen->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
@@ -559,26 +563,25 @@ TEST_F(QtPlatform, TheCursorIsFramedOverThePictureOnlyWhileTheBoardHasTheFocus) 
         EXPECT_EQ(framed.pixel(x + 16, y + 16), PresentedImage().pixel(x + 16, y + 16));
         EXPECT_EQ(framed.pixel(x + 40, y + 10), PresentedImage().pixel(x + 40, y + 10));
     }
-    EXPECT_EQ(BackBufferImage(), buffer);
+    EXPECT_EQ(BackBuffer(), buffer);
     platform::PresentScreen();
     EXPECT_EQ(PresentedImage(), buffer) << "what is presented is the back buffer alone";
 }
 TEST_F(QtPlatform, TheMenuBarIsTwentyPixelsAndLeavesTheSixRowsInView) {
-    const auto& state = platform::qt::State();
-    EXPECT_EQ(state.menu_bar->geometry(), QRect(0, 0, 292, 20));
-    EXPECT_EQ(platform::qt::ScreenWidgetForTest()->geometry(), QRect(0, 20, 192, 212));
+    QMenuBar* bar = platform::qt::MenuBarWidget();
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, 292, 20));
+    EXPECT_EQ(platform::qt::DrawingScreenWidget()->geometry(), QRect(0, 20, 192, 212));
     EXPECT_EQ(platform::qt::MainWindowWidget()->size(), QSize(292, 212));
     const QStringList titles = [&] {
         QStringList list;
-        for (QAction* action : state.menu_bar->actions()) list << action->text();
+        for (QAction* action : bar->actions()) list << action->text();
         return list;
     }();
     EXPECT_EQ(titles, (QStringList{"File", "Settings", "Help"}));
 }
 
 TEST_F(QtPlatform, TheDesktopFontIsKeptWhereItFitsAndMadeSmallerWhereNot) {
-    auto& state = platform::qt::State();
-    for (const auto& [id, control] : state.controls) {
+    for (const auto& [id, control] : platform::qt::PanelControls()) {
         EXPECT_EQ(control->font(), QApplication::font(control)) << "control " << id;
     }
     // A desktop font too large for the 20-pixel bar and the 10-pixel level buttons: what a
@@ -590,27 +593,27 @@ TEST_F(QtPlatform, TheDesktopFontIsKeptWhereItFitsAndMadeSmallerWhereNot) {
     platform::AddMenuTitle("Window");
     platform::AddRadioButton(50, 222, 180, 40, 10, "9");
     QApplication::setFont(desktop);
-    QMenuBar* bar = state.menu_bar;
+    QMenuBar* bar = platform::qt::MenuBarWidget();
     for (QAction* title : bar->actions()) {
         EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(title)))
             << title->text().toStdString();
     }
     EXPECT_LT(QFontInfo(bar->font()).pixelSize(), 22);
     EXPECT_EQ(bar->font().family(), large.family());
-    const QFont panel = state.controls.at(50)->font();
+    const QFont panel = platform::qt::ControlWidget(50)->font();
     EXPECT_LT(QFontInfo(panel).pixelSize(), 22);
     EXPECT_EQ(panel.family(), large.family());
-    for (const auto& [id, control] : state.controls) {
+    for (const auto& [id, control] : platform::qt::PanelControls()) {
         EXPECT_EQ(control->font(), panel) << "the panel shares one font: control " << id;
     }
 }
 
 TEST_F(QtPlatform, TheBoardMarkIsACheckMarkThatOnlyTheGameMoves) {
-    const auto& items = platform::qt::State().menu_items;
-    QAction* chosen = items.at(20);
+    QAction* chosen = platform::qt::MenuItemAction(20);
     for (int id = 17; id <= 28; ++id) {
-        EXPECT_EQ(items.at(id)->isChecked(), id == 17) << id;
-        EXPECT_EQ(items.at(id)->actionGroup(), nullptr) << "a group would draw radio dots";
+        EXPECT_EQ(platform::qt::MenuItemAction(id)->isChecked(), id == 17) << id;
+        EXPECT_EQ(platform::qt::MenuItemAction(id)->actionGroup(), nullptr)
+            << "a group would draw radio dots";
     }
     chosen->trigger();
     EXPECT_FALSE(chosen->isChecked()) << "choosing an item does not move the mark by itself";
@@ -669,17 +672,17 @@ QString AccessibleText(QObject* object, QAccessible::Text which) {
 }
 
 TEST_F(QtPlatform, ScreenReadersHearWhatTheBoardPanelAndMenusAre) {
-    EXPECT_EQ(AccessibleText(platform::qt::ScreenWidgetForTest(), QAccessible::Name), "Board");
-    EXPECT_TRUE(AccessibleText(platform::qt::ScreenWidgetForTest(), QAccessible::Description)
+    EXPECT_EQ(AccessibleText(platform::qt::DrawingScreenWidget(), QAccessible::Name), "Board");
+    EXPECT_TRUE(AccessibleText(platform::qt::DrawingScreenWidget(), QAccessible::Description)
                     .contains("arrow"));
-    const auto& controls = platform::qt::State().controls;
+    const auto& controls = platform::qt::PanelControls();
     EXPECT_EQ(AccessibleText(controls.at(32), QAccessible::Name), "Moves");
     for (int level = 1; level <= 8; ++level) {
         EXPECT_EQ(AccessibleText(LevelButton(level), QAccessible::Name),
                   QString("Level %1").arg(level));
     }
     // Menu items are children of their menu's interface.
-    QMenu* file = platform::qt::State().menu_bar->actions().at(0)->menu();
+    QMenu* file = platform::qt::MenuBarWidget()->actions().at(0)->menu();
     QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(file);
     ASSERT_NE(menu, nullptr);
     QStringList names;
@@ -713,7 +716,7 @@ TEST_F(QtPlatform, TheWindowIsAFrameAndTheLevelButtonsRadioButtonsWithOneChecked
 }
 
 TEST_F(QtPlatform, TheMoveLabelOffersItsTextToRead) {
-    QObject* label = platform::qt::State().controls.at(32);
+    QObject* label = platform::qt::ControlWidget(32);
     platform::SetControlText(32, "17");
     QAccessibleTextInterface* text = Face(label)->textInterface();
     ASSERT_NE(text, nullptr);
@@ -726,7 +729,7 @@ TEST_F(QtPlatform, TheMoveLabelOffersItsTextToRead) {
 }
 
 TEST_F(QtPlatform, TheBoardOffersItsCellsWhereTheyLieAndTheOverlayAsDescription) {
-    QWidget* screen = platform::qt::ScreenWidgetForTest();
+    QWidget* screen = platform::qt::DrawingScreenWidget();
     game::CellGrid board{};
     board[2][4] = 90;  // column 3, row 5
     board[5][0] = 180;
@@ -759,7 +762,7 @@ TEST_F(QtPlatform, TheBoardOffersItsCellsWhereTheyLieAndTheOverlayAsDescription)
 }
 
 TEST_F(QtPlatform, TheBoardIsATableOfCellsThatAReaderCanFocusTellAndPress) {
-    QWidget* screen = platform::qt::ScreenWidgetForTest();
+    QWidget* screen = platform::qt::DrawingScreenWidget();
     display::RedrawBoard(game::CellGrid{});
     QAccessibleInterface* face = Face(screen);
     QAccessibleTableInterface* table = face->tableInterface();

@@ -32,4 +32,12 @@ void AnnounceScreenFocus();
 // Tells readers that the label's text changed from before to what it shows now.
 void AnnounceLabelText(QLabel* label, const QString& before);
 
+// Marks the menu items the game made, for their accessibility interface.
+inline constexpr char MenuItemProperty[] = "tumbletItemId";
+// From here on every action so marked reads as the game's menu item.
+void InstallMenuItemAccessibility();
+
+// What the drawing screen last told a screen reader, as the reader finds it.
+QAccessibleInterface* ScreenNoticeForTest();
+
 }  // namespace platform::qt

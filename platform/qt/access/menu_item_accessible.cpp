@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/access/accessibles.h"
 
 namespace platform::qt {
 namespace {

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "platform/qt/access/accessibles.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/screen/drawing_screen.h"
+#include "platform/qt/window/message_pump.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -108,8 +109,7 @@ class AreaAccessible : public ScreenLeaf,
     void doAction(const QString& name) override {
         if (name == pressAction() && screen()) {
             const QPoint centre = area_.topLeft() + QPoint(area_.width() / 2, area_.height() / 2);
-            State().pump.Push(
-                {.code = EventCode::ScreenPressEvent, .x = centre.x(), .y = centre.y()});
+            PushMessage({.code = EventCode::ScreenPressEvent, .x = centre.x(), .y = centre.y()});
         }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -328,7 +328,7 @@ class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterf
 };
 
 ScreenAccessible* Screen() {
-    QWidget* screen = State().screen;
+    QWidget* screen = DrawingScreenWidget();
     if (screen == nullptr) return nullptr;
     return dynamic_cast<ScreenAccessible*>(QAccessible::queryAccessibleInterface(screen));
 }

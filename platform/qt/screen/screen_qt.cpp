@@ -1,4 +1,6 @@
-// The drawing screen on Qt: a QImage back buffer, sprites and rotors, and paced presenting.
+// The drawing screen on Qt: a QImage back buffer, sprites and rotors, paced presenting, and the
+// widget that shows the presented picture.
+#include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,16 +13,28 @@
 
 #include "platform/image_file.h"
 #include "platform/qt/access/accessibles.h"
-#include "platform/qt/qt_access.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/screen/drawing_screen.h"
+#include "platform/qt/start/toolkit.h"
+#include "platform/qt/window/main_window.h"
 #include "platform/qt/x11/x11_platform.h"
+#include "platform/raster.h"
 #include "platform/screen.h"
+#include "platform/sprite_table.h"
 
 namespace platform {
 namespace {
 
-using qt::State;
 using Clock = std::chrono::steady_clock;
+
+// The drawing screen, from its opening to the platform's release.
+struct ScreenState {
+    qt::ScreenWidget* screen = nullptr;
+    QImage back_buffer;
+    QImage presented;
+    SpriteTable sprites;
+    Clock::time_point last_present{};
+};
+ScreenState state;
 
 // At most 61 presents a second, in whole ticks of the clock.
 constexpr Clock::duration PresentInterval = Clock::duration(Clock::period::den / 61);
@@ -30,7 +44,6 @@ constexpr Clock::duration PresentInterval = Clock::duration(Clock::period::den /
 constexpr Clock::duration SpinMargin = std::chrono::microseconds(300);
 
 void WaitForPresentSlot() {
-    auto& state = State();
     const Clock::time_point due = state.last_present + PresentInterval;
     if (Clock::now() < due - SpinMargin) std::this_thread::sleep_until(due - SpinMargin);
     // "More than one interval" has passed once the clock reads past the due tick.
@@ -51,11 +64,44 @@ void FillRing(QPainter& painter, const QRect& outer, int width, const QColor& co
     painter.fillRect(QRect(outer.right() - width + 1, outer.top(), width, outer.height()), colour);
 }
 
+// The screen's own key for a key press while it has the focus, None for any other key.
+ScreenKey ScreenKeyFor(const QKeyEvent& event) {
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return ScreenKey::None;
+    switch (event.key()) {
+        case Qt::Key_Up:
+            return ScreenKey::CursorUp;
+        case Qt::Key_Down:
+            return ScreenKey::CursorDown;
+        case Qt::Key_Left:
+            return ScreenKey::CursorLeft;
+        case Qt::Key_Right:
+            return ScreenKey::CursorRight;
+        case Qt::Key_Home:
+            return ScreenKey::CursorHome;
+        case Qt::Key_End:
+            return ScreenKey::CursorEnd;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return ScreenKey::Press;
+        default:
+            return ScreenKey::None;
+    }
+}
+
+// The back buffer as raw pixels for the sprite and rotor copies.
+PixelView BackBufferView() {
+    QImage& image = state.back_buffer;
+    if (image.isNull()) return {};
+    return {reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
+            static_cast<int>(image.bytesPerLine() / 4)};
+}
+
 }  // namespace
 
 int OpenDrawingScreen(WindowHandle window, int x, int y, int width, int height) {
-    auto& state = State();
-    if (state.window == nullptr || window != reinterpret_cast<WindowHandle>(state.window) ||
+    QWidget* main_window = qt::MainWindowWidget();
+    if (main_window == nullptr || window != reinterpret_cast<WindowHandle>(main_window) ||
         width <= 0 || height <= 0 || state.screen != nullptr) {
         return 0;
     }
@@ -64,10 +110,11 @@ int OpenDrawingScreen(WindowHandle window, int x, int y, int width, int height) 
     if (state.back_buffer.isNull() || state.presented.isNull()) return 0;
     state.back_buffer.fill(Qt::black);
     state.presented.fill(Qt::black);
-    state.screen = new qt::ScreenWidget(state.window, &state.presented);
+    state.screen = new qt::ScreenWidget(main_window, &state.presented);
     state.screen->setGeometry(x, y, width, height);
     // Only the part inside the inner area shows, also where the window may grow past it.
-    state.screen->setMask(QRect(0, 0, width, std::max(1, state.inner_height - y)));
+    const int inner_height = qt::InnerAreaSize().height();
+    state.screen->setMask(QRect(0, 0, width, std::max(1, inner_height - y)));
     qt::UseScreenAccessible(state.screen);
     state.screen->show();
     return 1;
@@ -75,26 +122,23 @@ int OpenDrawingScreen(WindowHandle window, int x, int y, int width, int height) 
 
 void LoadSpriteImage(int sprite, const std::string& path, int usage) {
     const auto bytes = ReadImageFile(path);
-    State().sprites.Load(
+    state.sprites.Load(
         sprite, bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>(),
         usage);
 }
 
-void MakeRotor(int rotor, int sprite) { State().sprites.MakeRotor(rotor, sprite); }
-void SetRotorAngle(int rotor, int angle) { State().sprites.SetRotorAngle(rotor, angle); }
-void BeginRotors() { State().sprites.BeginRotors(); }
-void EndRotors() { State().sprites.EndRotors(); }
+void MakeRotor(int rotor, int sprite) { state.sprites.MakeRotor(rotor, sprite); }
+void SetRotorAngle(int rotor, int angle) { state.sprites.SetRotorAngle(rotor, angle); }
+void BeginRotors() { state.sprites.BeginRotors(); }
+void EndRotors() { state.sprites.EndRotors(); }
 
-void DrawRotor(int rotor, int x, int y) {
-    State().sprites.DrawRotor(qt::BackBufferView(), rotor, x, y);
-}
+void DrawRotor(int rotor, int x, int y) { state.sprites.DrawRotor(BackBufferView(), rotor, x, y); }
 
 void DrawSprite(int sprite, int x, int y) {
-    State().sprites.DrawSprite(qt::BackBufferView(), sprite, x, y);
+    state.sprites.DrawSprite(BackBufferView(), sprite, x, y);
 }
 
 void PresentScreen() {
-    auto& state = State();
     // A request to quit ends the game at once, in the middle of a turn's animation too: the
     // game keeps nothing that the rest of the turn would change.
     if (qt::QuitRequested()) EndProgram();
@@ -102,7 +146,7 @@ void PresentScreen() {
     // Until the window system has put the window on screen nothing can be shown, and a pacing
     // wait spent then would only hold back the first frame once it can. The picture is kept
     // all the same, for the repaint that comes when the window shows.
-    const QWindow* surface = state.window->windowHandle();
+    const QWindow* surface = state.screen->window()->windowHandle();
     const bool shown = surface != nullptr && surface->isExposed();
     if (shown) WaitForPresentSlot();
     std::memcpy(state.presented.bits(), state.back_buffer.constBits(),
@@ -116,7 +160,7 @@ void PresentScreen() {
 }
 
 void ShowScreenCursor(int x, int y, int width, int height) {
-    if (qt::ScreenWidget* screen = State().screen) screen->SetCursorArea({x, y, width, height});
+    if (qt::ScreenWidget* screen = state.screen) screen->SetCursorArea({x, y, width, height});
 }
 
 namespace qt {
@@ -176,40 +220,28 @@ void ScreenWidget::focusOutEvent(QFocusEvent* event) {
     update(cursor_);
 }
 
-ScreenKey ScreenKeyFor(const QKeyEvent& event) {
-    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return ScreenKey::None;
-    switch (event.key()) {
-        case Qt::Key_Up:
-            return ScreenKey::CursorUp;
-        case Qt::Key_Down:
-            return ScreenKey::CursorDown;
-        case Qt::Key_Left:
-            return ScreenKey::CursorLeft;
-        case Qt::Key_Right:
-            return ScreenKey::CursorRight;
-        case Qt::Key_Home:
-            return ScreenKey::CursorHome;
-        case Qt::Key_End:
-            return ScreenKey::CursorEnd;
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return ScreenKey::Press;
-        default:
-            return ScreenKey::None;
-    }
+ScreenKey FocusedScreenKey(const QKeyEvent& event) {
+    const ScreenWidget* screen = DrawingScreenWidget();
+    if (screen == nullptr || QApplication::focusWidget() != screen) return ScreenKey::None;
+    return ScreenKeyFor(event);
 }
 
-PixelView BackBufferView() {
-    QImage& image = State().back_buffer;
-    if (image.isNull()) return {};
-    return {reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
-            static_cast<int>(image.bytesPerLine() / 4)};
+ScreenWidget* DrawingScreenWidget() { return state.screen; }
+QImage& BackBuffer() { return state.back_buffer; }
+const QImage& PresentedImage() { return state.presented; }
+Clock::time_point LastPresent() { return state.last_present; }
+
+void PresentWithoutPacing() {
+    if (state.back_buffer.isNull()) return;
+    std::memcpy(state.presented.bits(), state.back_buffer.constBits(),
+                static_cast<std::size_t>(state.back_buffer.sizeInBytes()));
 }
 
-QWidget* ScreenWidgetForTest() { return State().screen; }
-const QImage& BackBufferImage() { return State().back_buffer; }
-const QImage& PresentedImage() { return State().presented; }
+// A pass draws into the back buffer, so it ends before the buffer goes.
+void ReleaseDrawingScreen() {
+    EndScreenDrawing();
+    state = ScreenState{};
+}
 
 }  // namespace qt
 }  // namespace platform

@@ -2,14 +2,22 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <memory>
 
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/screen/drawing_screen.h"
+#include "platform/qt/window/font_fit.h"
 #include "platform/screen.h"
 
 namespace platform {
 namespace {
 
-using qt::State;
+// The drawing pass, while one is open: its painter on the back buffer, and what it keeps.
+struct DrawingPass {
+    std::unique_ptr<QPainter> pass;
+    QColor text_colour;
+    QPoint text_position;
+};
+DrawingPass state;
 
 // The overlays' text lines stand 15 pixels apart, and the drawing screen is shown at its own
 // size in pixels whatever the desktop's font resolution: a taller character cell would have
@@ -30,11 +38,11 @@ QColor Unpacked(int colour) {
 }  // namespace
 
 void BeginScreenDrawing() {
-    auto& state = State();
-    state.pass.reset();
-    if (state.back_buffer.isNull()) return;
+    state = DrawingPass{};
+    QImage& back_buffer = qt::BackBuffer();
+    if (back_buffer.isNull()) return;
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(&state.back_buffer)) return;
+    if (!painter->begin(&back_buffer)) return;
     painter->setFont(ScreenFont());
     state.pass = std::move(painter);
     state.text_colour = Qt::black;
@@ -42,18 +50,17 @@ void BeginScreenDrawing() {
 }
 
 void FillBox(int x, int y, int width, int height, int colour) {
-    if (auto& pass = State().pass) pass->fillRect(x, y, width, height, Unpacked(colour));
+    if (auto& pass = state.pass) pass->fillRect(x, y, width, height, Unpacked(colour));
 }
 
 void SetTextColour(int red, int green, int blue) {
-    State().text_colour = QColor(red & 0xFF, green & 0xFF, blue & 0xFF);
+    state.text_colour = QColor(red & 0xFF, green & 0xFF, blue & 0xFF);
 }
 
-void SetTextPosition(int x, int y) { State().text_position = QPoint(x, y); }
+void SetTextPosition(int x, int y) { state.text_position = QPoint(x, y); }
 
 // Each character cell, blanks included, is filled white before its glyph goes on top.
 void DrawTextString(const std::string& text) {
-    auto& state = State();
     if (!state.pass || text.empty()) return;
     QPainter& painter = *state.pass;
     const QString string = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -66,6 +73,7 @@ void DrawTextString(const std::string& text) {
     state.text_position += QPoint(advance, 0);
 }
 
-void EndScreenDrawing() { State().pass.reset(); }
+// Nothing of a pass outlives it: the next one starts from the same defaults.
+void EndScreenDrawing() { state = DrawingPass{}; }
 
 }  // namespace platform

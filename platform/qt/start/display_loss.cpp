@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/qt/qt_access.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/start/start_up.h"
+#include "platform/qt/start/toolkit.h"
 #include "platform/qt/x11/x11_platform.h"
 
 namespace platform::qt {
@@ -34,7 +34,7 @@ void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const Q
 // main window, over the dead connection. Whatever ends the process while the platform is
 // still up, the windows go first, while the display can still take their destruction.
 void OnExit() {
-    if (!State().app) return;
+    if (!ToolkitRunning()) return;
     if (DisplayLost()) EndWithoutTeardown();
     ReleasePlatform();
 }

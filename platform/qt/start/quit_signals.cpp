@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/start/start_up.h"
+#include "platform/qt/start/toolkit.h"
+#include "platform/qt/window/message_pump.h"
 #include "platform/window.h"
 
 namespace platform::qt {
@@ -66,11 +68,12 @@ void CatchQuitSignals() {
 }
 
 void DeliverQuitSignals() {
-    if (wake_pipe[0] < 0 || !State().app) return;
-    auto* notifier = new QSocketNotifier(wake_pipe[0], QSocketNotifier::Read, State().app.get());
+    if (wake_pipe[0] < 0 || !ToolkitRunning()) return;
+    auto* notifier =
+        new QSocketNotifier(wake_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         DrainWakePipe();
-        State().pump.Push(EventCode::CloseEvent);
+        PushMessage({.code = EventCode::CloseEvent});
         // The start-up error box waits in a loop of its own: it closes, and the program then
         // ends as it does after the box.
         if (QWidget* box = QApplication::activeModalWidget()) box->close();

@@ -1,4 +1,5 @@
-// What the Qt layer settles before the toolkit starts: descriptors, services, platform, scale.
+// What the Qt layer settles before the toolkit starts (descriptors, quit signals, services,
+// platform, scale, fonts), and what it sets going right after.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,10 @@ namespace platform::qt {
 // Opens every closed standard descriptor on /dev/null, so that no connection can take one of
 // their numbers, and lets writes to a pipe without a reader fail instead of killing the game.
 void GuardStandardStreams();
+
+// SIGTERM, SIGINT and SIGHUP end the process with exit code 0 at once, from before the toolkit
+// starts until the event loop takes over.
+void CatchQuitSignals();
 
 // Asks the session bus, and the accessibility service on it, for an answer; the question goes
 // out now, and FinishServiceProbe reads the answers, waiting for them up to a short deadline.
@@ -41,5 +46,10 @@ void BoundScaleFactors(const DisplayFacts& display);
 // Nothing may change the environment in between: fontconfig reads it on the thread.
 void StartFontSetUp();
 void FinishFontSetUp();
+
+// Once the toolkit runs, a request to quit also arrives in the event wait as a CloseEvent.
+void DeliverQuitSignals();
+// From here on, a display that goes away ends the process with exit code 0, not a crash.
+void WatchForDisplayLoss();
 
 }  // namespace platform::qt

@@ -6,6 +6,8 @@
 // folded away behind an extension button. The desktop's own face is kept and only its size
 // comes down, as far as the boxes need and never further; where the desktop's font fits as
 // it is, it is used as it is.
+#include "platform/qt/window/font_fit.h"
+
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
@@ -15,8 +17,6 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
-
-#include "platform/qt/qt_platform.h"
 
 namespace platform::qt {
 namespace {

@@ -1,18 +1,65 @@
-// Turns the window system's messages for the main window into game messages, in order.
+// Turns the window system's messages for the main window into game messages, in order, and
+// waits for them; samples the pointer for the pass.
+#include "platform/qt/window/message_pump.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWidget>
 #include <QWindow>
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <thread>
 
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/screen/drawing_screen.h"
+#include "platform/qt/start/toolkit.h"
+#include "platform/qt/window/main_window.h"
+#include "platform/qt/window/menus.h"
 
 namespace platform::qt {
 namespace {
 
 using enum EventCode;
+
+// Turns the window system's messages for the main window into game messages, in order.
+class MessagePump : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Push(EventCode code) { queue_.push_back({.code = code}); }
+    void Push(const Event& message) { queue_.push_back(message); }
+    bool Empty() const { return queue_.empty(); }
+    Event Take();
+    // Where the pointer is now in window coordinates, none where that is unknown.
+    std::optional<QPoint> Pointer() const;
+    // The pointer as a pass has just sampled it.
+    void Sampled(std::optional<QPoint> at) { known_pointer_ = at; }
+    // Nothing queued and nothing known of the pointer, as before the first message.
+    void Clear();
+
+  private:
+    void PushMouse(const QMouseEvent& event);
+    void AnnouncePointer(QPoint at);
+    void AnnounceCursorIfOver();
+    std::deque<Event> queue_;
+    // Where the game last learnt the pointer to be: from a message or from a sample.
+    std::optional<QPoint> known_pointer_;
+    // Where the latest pointer event on the window put the pointer; none after it left.
+    std::optional<QPoint> seen_pointer_;
+};
+
+MessagePump pump;
+
+// The pass's one sample of the pointer in inner-area coordinates, none outside the area:
+// CursorX takes it, CursorY reads the same one.
+struct CursorSample {
+    bool sampled = false;
+    std::optional<QPoint> at;
+};
+CursorSample cursor;
 
 EventCode PlainCode(const QEvent& event) {
     switch (event.type()) {
@@ -40,8 +87,6 @@ EventCode PlainCode(const QEvent& event) {
             return OtherMessage;
     }
 }
-
-}  // namespace
 
 void MessagePump::Clear() {
     queue_.clear();
@@ -72,12 +117,12 @@ std::optional<QPoint> MessagePump::Pointer() const {
     if (OnWayland()) {
         return seen_pointer_;
     }
-    return State().window->mapFromGlobal(QCursor::pos());
+    return MainWindowWidget()->mapFromGlobal(QCursor::pos());
 }
 
 // For messages that bring the window back into sight without saying where the pointer is.
 void MessagePump::AnnounceCursorIfOver() {
-    const QWindow* surface = State().window->windowHandle();
+    const QWindow* surface = MainWindowWidget()->windowHandle();
     const std::optional<QPoint> at = Pointer();
     if (at && QRect(QPoint(0, 0), surface->size()).contains(*at)) AnnouncePointer(*at);
 }
@@ -94,7 +139,7 @@ void MessagePump::PushMouse(const QMouseEvent& event) {
         case QEvent::MouseButtonPress:
             AnnouncePointer(at);
             if (button == Qt::LeftButton) {
-                const bool on_menu_bar = event.position().y() < State().attached_menu_height;
+                const bool on_menu_bar = event.position().y() < AttachedMenuHeight();
                 Push(on_menu_bar ? MenuBarPress : LeftButtonDown);
             } else {
                 Push(OtherButtonDown);
@@ -122,15 +167,15 @@ void MessagePump::PushMouse(const QMouseEvent& event) {
 // Only spontaneous events of the main window's own surface count: what the program causes
 // itself (its repaints, posted events) is no message, or every present would make a pass.
 bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
-    PlatformState& state = State();
+    QWidget* window = MainWindowWidget();
     // While a screen reader listens, Qt's bridge to it holds each key press back until the
     // reader has seen it, and then hands it on as a posted event of Qt's own: still the window
     // system's one message of that key. (The bridge's filter, installed after this one, runs
     // first and swallows the original.)
     const bool key_press_or_release =
         event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    if ((!event->spontaneous() && !key_press_or_release) || state.window == nullptr ||
-        watched != state.window->windowHandle()) {
+    if ((!event->spontaneous() && !key_press_or_release) || window == nullptr ||
+        watched != window->windowHandle()) {
         return false;
     }
     switch (event->type()) {
@@ -155,12 +200,10 @@ bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
             return false;
         case QEvent::KeyPress:
             // While the drawing screen has the focus its own keys are messages of their own.
-            if (QApplication::focusWidget() == state.screen && state.screen != nullptr) {
-                if (const ScreenKey key = ScreenKeyFor(static_cast<const QKeyEvent&>(*event));
-                    key != ScreenKey::None) {
-                    Push({.code = ScreenKeyEvent, .key = key});
-                    return false;
-                }
+            if (const ScreenKey key = FocusedScreenKey(static_cast<const QKeyEvent&>(*event));
+                key != ScreenKey::None) {
+                Push({.code = ScreenKeyEvent, .key = key});
+                return false;
             }
             Push(PlainCode(*event));
             return false;
@@ -179,4 +222,62 @@ bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+// The pointer in inner-area coordinates, or nothing outside the area (bounds inclusive).
+std::optional<QPoint> CursorInInnerArea() {
+    const QWidget* window = MainWindowWidget();
+    if (window == nullptr) return std::nullopt;
+    const std::optional<QPoint> in_window = pump.Pointer();
+    pump.Sampled(in_window);
+    if (!in_window) return std::nullopt;
+    const int menu_height = AttachedMenuHeight();
+    const QSize inner = InnerAreaSize();
+    const QPoint p = *in_window - QPoint(0, menu_height);
+    const int height = inner.height() - menu_height;
+    if (p.x() < 0 || p.y() < 0 || p.x() > inner.width() || p.y() > height) return std::nullopt;
+    return p;
+}
+
+}  // namespace
+
+void PushMessage(const Event& message) { pump.Push(message); }
+
+bool MessageWaiting() { return !pump.Empty(); }
+
+void StartMessagePump() { QCoreApplication::instance()->installEventFilter(&pump); }
+
+void ReleaseMessagePump() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(&pump);
+    pump.Clear();
+    cursor = {};
+}
+
 }  // namespace platform::qt
+
+namespace platform {
+
+Event WaitEvent() {
+    qt::ShowFinishedWindow();
+    qt::QuitSignalsToLoop();
+    while (qt::pump.Empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return qt::pump.Take();
+}
+
+// A pass reads x and then y of one sample, so that the pair is the pointer at one moment, not x
+// from before a move and y from after it, and the pass asks the window system only once.
+int CursorX() {
+    qt::cursor.at = qt::CursorInInnerArea();
+    qt::cursor.sampled = true;
+    return qt::cursor.at ? qt::cursor.at->x() : -1;
+}
+
+int CursorY() {
+    if (!qt::cursor.sampled) {
+        qt::cursor.at = qt::CursorInInnerArea();
+        qt::cursor.sampled = true;
+    }
+    return qt::cursor.at ? qt::cursor.at->y() : -1;
+}
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace platform
