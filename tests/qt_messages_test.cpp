@@ -1,0 +1,203 @@
+// The window system's messages as the game's events on the real Qt layer: presses and double
+// clicks, the pointer's sample, keys and shortcuts, and the keyboard's way through the window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QTest>
+#include <algorithm>
+
+#include "platform/qt/screen/drawing_screen.h"
+#include "platform/qt/window/main_window.h"
+#include "platform/qt/window/panel.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+#include "qt_fixture.h"
+
+namespace qt_test {
+namespace {
+
+TEST_F(QtPlatform, OwnRepaintsAreNoMessages) {
+    platform::PresentScreen();
+    platform::SetControlText(ids::MovesLabel, "7");
+    EXPECT_EQ(PendingMessages(), Codes{});
+}
+
+TEST_F(QtPlatform, PressesBecomeMessagesInOrderAndADoubleClickIsNoFreshPress) {
+    QWindow* surface = Surface();
+    QTest::mousePress(surface, Qt::LeftButton, {}, Inner(40, 40));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, Inner(40, 40));
+    QTest::mousePress(surface, Qt::LeftButton, {}, Inner(250, 70));  // on the side panel
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, Inner(250, 70));
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(30, 5));  // on the menu bar
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(30, 5));
+    Codes presses = PendingMessages();  // only the buttons' messages
+    std::erase_if(presses, [](EventCode code) {
+        return code != EventCode::MenuBarPress && code != EventCode::LeftButtonDown &&
+               code != EventCode::LeftButtonUp && code != EventCode::LeftButtonDoubleClick;
+    });
+    CloseOpenWindows();  // the press on the menu bar opened a menu
+    EXPECT_EQ(presses,
+              (Codes{EventCode::LeftButtonDown, EventCode::LeftButtonUp, EventCode::LeftButtonDown,
+                     EventCode::LeftButtonUp, EventCode::MenuBarPress, EventCode::LeftButtonUp}));
+    ForgetEarlierClicks();
+    PendingMessages();
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, Inner(100, 100));
+    const Codes codes = PendingMessages();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), EventCode::LeftButtonDown), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), EventCode::LeftButtonDoubleClick), 1);
+}
+
+TEST_F(QtPlatform, TheCursorIsReadInTheInnerAreaWithInclusiveBounds) {
+    QWidget* window = platform::qt::MainWindowWidget();
+    // The inner area below the menu bar is this tall; its bounds count as inside.
+    constexpr int Bottom = InnerHeight - MenuHeight;
+    struct Case {
+        QPoint inner;
+        int x, y;
+    };
+    for (const Case& c :
+         {Case{{0, 0}, 0, 0}, Case{{191, 100}, 191, 100},
+          Case{{InnerWidth, Bottom}, InnerWidth, Bottom}, Case{{InnerWidth + 1, 50}, -1, -1},
+          Case{{50, Bottom + 1}, -1, -1}, Case{{10, -1}, -1, -1}}) {
+        QCursor::setPos(window->mapToGlobal(Inner(c.inner.x(), c.inner.y())));
+        EXPECT_EQ(platform::CursorX(), c.x) << c.inner.x() << "," << c.inner.y();
+        EXPECT_EQ(platform::CursorY(), c.y) << c.inner.x() << "," << c.inner.y();
+    }
+}
+
+// A pass reads both coordinates of one sample: a pointer that moves after CursorX must not lend
+// its new y to that pass, whether it moved inside the area or out of it. The next pass samples
+// afresh.
+TEST_F(QtPlatform, APassReadsBothCoordinatesFromOneSample) {
+    QWidget* window = platform::qt::MainWindowWidget();
+    const auto move_to = [&](int x, int y) { QCursor::setPos(window->mapToGlobal(Inner(x, y))); };
+    move_to(10, 20);
+    EXPECT_EQ(platform::CursorX(), 10);
+    move_to(150, 180);
+    EXPECT_EQ(platform::CursorY(), 20);
+    EXPECT_EQ(platform::CursorX(), 150);
+    move_to(10, 250);  // below the inner area
+    EXPECT_EQ(platform::CursorY(), 180);
+    EXPECT_EQ(platform::CursorX(), -1);
+    move_to(30, 40);
+    EXPECT_EQ(platform::CursorY(), -1);
+}
+
+TEST_F(QtPlatform, ShortcutsRaiseTheirMenuEventsWithExactlyControlHeld) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int id;  // 0: no menu event
+    };
+    for (const Case& c : {Case{Qt::Key_N, Qt::ControlModifier, ids::NewItem},
+                          Case{Qt::Key_Q, Qt::ControlModifier, ids::QuitItem},
+                          Case{Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, 0},
+                          Case{Qt::Key_N, Qt::AltModifier, 0}, Case{Qt::Key_N, {}, 0}}) {
+        QTest::keyClick(Surface(), c.key, c.modifiers);
+        int menu_events = 0, id = 0;
+        for (const platform::Event& event : PendingEvents()) {
+            if (event.code == EventCode::MenuEvent) ++menu_events, id = event.item_id;
+        }
+        EXPECT_EQ(menu_events, c.id ? 1 : 0) << c.key << " " << c.modifiers;
+        EXPECT_EQ(id, c.id);
+    }
+}
+
+// A key press is one message, a release another, and a shortcut's key press is its menu event
+// alone; the modifier keys are keys of their own.
+TEST_F(QtPlatform, EachKeyPressAndReleaseIsOneMessage) {
+    constexpr EventCode Down = EventCode::KeyDown, Up = EventCode::KeyUp;
+    constexpr EventCode Menu = EventCode::MenuEvent;
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Codes codes;
+    };
+    for (const Case& c : {Case{Qt::Key_A, {}, {Down, Up}}, Case{Qt::Key_N, {}, {Down, Up}},
+                          Case{Qt::Key_N, Qt::ControlModifier, {Down, Menu, Up, Up}},
+                          Case{Qt::Key_Q, Qt::ControlModifier, {Down, Menu, Up, Up}},
+                          Case{Qt::Key_N, Qt::AltModifier, {Down, Down, Up, Up}}}) {
+        QTest::keyClick(Surface(), c.key, c.modifiers);
+        EXPECT_EQ(PendingMessages(), c.codes) << c.key << " " << c.modifiers;
+    }
+    QTest::keyPress(Surface(), Qt::Key_B);
+    EXPECT_EQ(PendingMessages(), Codes{Down});
+    QTest::keyRelease(Surface(), Qt::Key_B);
+    EXPECT_EQ(PendingMessages(), Codes{Up});
+}
+
+TEST_F(QtPlatform, TheLevelButtonsAndThenTheBoardAreTheTabStops) {
+    for (const auto& [id, control] : platform::qt::PanelControls()) {
+        const bool button = id >= ids::FirstLevelOption && id <= ids::LastLevelOption;
+        EXPECT_EQ((control->focusPolicy() & Qt::TabFocus) != 0, button) << id;
+    }
+    EXPECT_EQ(focus_at_start_, LevelButton(1));
+    QWidget* screen = platform::qt::DrawingScreenWidget();
+    LevelButton(1)->setFocus();
+    for (int level = 2; level <= 8; ++level) {
+        QTest::keyClick(Surface(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), LevelButton(level));
+    }
+    // The board comes after Level 8, and the round goes on to Level 1; backwards the same.
+    QTest::keyClick(Surface(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), screen);
+    QTest::keyClick(Surface(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), LevelButton(1));
+    QTest::keyClick(Surface(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), screen);
+    QTest::keyClick(Surface(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), LevelButton(8));
+    // A press on the board leaves the focus where it was.
+    ClickInner(40, 40);
+    EXPECT_EQ(QApplication::focusWidget(), LevelButton(8));
+    PendingMessages();
+    QTest::keyClick(Surface(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), LevelButton(7));
+    QTest::keyClick(Surface(), Qt::Key_Space);  // the keyboard's activation
+    bool reported = false;
+    for (const platform::Event& event : PendingEvents())
+        reported |= event == Of(EventCode::GadgetEvent, ids::LevelOption(7));
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(LevelButton(7)->isChecked());
+}
+
+// The board's keys while it has the focus, their plain messages while it has not.
+TEST_F(QtPlatform, TheFocusedBoardTurnsItsKeysIntoScreenKeys) {
+    using platform::ScreenKey;
+    const platform::Event up = Of(EventCode::KeyUp), down = Of(EventCode::KeyDown);
+    const auto key = [](ScreenKey k) {
+        return platform::Event{.code = EventCode::ScreenKeyEvent, .key = k};
+    };
+    platform::qt::DrawingScreenWidget()->setFocus(Qt::TabFocusReason);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Events messages;
+    };
+    const Case cases[] = {
+        {Qt::Key_Up, {}, {key(ScreenKey::CursorUp), up}},
+        {Qt::Key_Down, {}, {key(ScreenKey::CursorDown), up}},
+        {Qt::Key_Left, {}, {key(ScreenKey::CursorLeft), up}},
+        {Qt::Key_Right, Qt::KeypadModifier, {key(ScreenKey::CursorRight), up}},
+        {Qt::Key_Home, {}, {key(ScreenKey::CursorHome), up}},
+        {Qt::Key_End, {}, {key(ScreenKey::CursorEnd), up}},
+        {Qt::Key_Space, {}, {key(ScreenKey::Press), up}},
+        {Qt::Key_Return, {}, {key(ScreenKey::Press), up}},
+        {Qt::Key_Enter, Qt::KeypadModifier, {key(ScreenKey::Press), up}},
+        {Qt::Key_A, {}, {down, up}},
+        {Qt::Key_Space, Qt::ShiftModifier, {down, down, up, up}},
+    };
+    for (const Case& c : cases) {
+        QTest::keyClick(Surface(), c.key, c.modifiers);
+        EXPECT_EQ(PendingEvents(), c.messages) << c.key;
+    }
+    LevelButton(3)->setFocus();
+    QTest::keyClick(Surface(), Qt::Key_Left);
+    const Codes elsewhere = PendingMessages();
+    ASSERT_FALSE(elsewhere.empty());
+    EXPECT_EQ(elsewhere.front(), EventCode::KeyDown);
+}
+
+}  // namespace
+}  // namespace qt_test

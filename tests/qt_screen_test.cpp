@@ -1,0 +1,198 @@
+// The drawing screen on the real Qt layer: cells, rotors and overlays in the back buffer, and
+// what presenting shows in the window and when.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <chrono>
+
+#include "display/cell_drawing.h"
+#include "display/overlays.h"
+#include "platform/qt/screen/drawing_screen.h"
+#include "platform/qt/window/main_window.h"
+#include "platform/screen.h"
+#include "qt_fixture.h"
+
+namespace qt_test {
+namespace {
+
+using display::BoardWidth;
+using display::CellSize;
+using platform::qt::BackBuffer;
+using platform::qt::PresentedImage;
+
+// The first row of pixels below the six board rows, and the band's height down to the
+// screen's bottom edge.
+constexpr int BandTop = game::BoardSide * CellSize;
+constexpr int BandRows = display::ScreenHeight - BandTop;
+
+TEST_F(QtPlatform, SolvedCellsUseTheGreenImagesAndOthersTheRed) {
+    const auto green_face = Asset("backg.bmp"), red_face = Asset("backr.bmp");
+    const auto green_arrow = Asset("arrow_green.bmp"), red_arrow = Asset("arrow.bmp");
+    struct Case {
+        int angle;
+        const platform::DecodedImage *face, *arrow;
+    };
+    for (const Case& c : {Case{180, &green_face, &green_arrow}, Case{0, &red_face, &red_arrow},
+                          Case{90, &red_face, &red_arrow}, Case{270, &red_face, &red_arrow}}) {
+        display::DrawCellAt(1, 1, c.angle, false);
+        EXPECT_EQ(Pixel(CellSize + 1, CellSize + 1), At(*c.face, 1, 1)) << c.angle;
+        // The arrow's tip, on the centre line near the top, turned to the cell's angle.
+        const int tx = 16, ty = 6;
+        const QPoint turned = c.angle == 0     ? QPoint(tx, ty)
+                              : c.angle == 90  ? QPoint(31 - ty, tx)
+                              : c.angle == 180 ? QPoint(31 - tx, 31 - ty)
+                                               : QPoint(ty, 31 - tx);
+        ASSERT_NE(At(*c.arrow, tx, ty) & 0xFFFFFF, 0u) << "the arrow image has a tip there";
+        EXPECT_EQ(Pixel(CellSize + turned.x(), CellSize + turned.y()), At(*c.arrow, tx, ty))
+            << c.angle;
+    }
+}
+
+TEST_F(QtPlatform, ARotorAtNinetyPutsTheImageTopOnTheRightAndKeysOutBlack) {
+    const auto face = Asset("backr.bmp"), arrow = Asset("arrow.bmp");
+    display::DrawCellAt(2, 0, 90, false);
+    const int left = 2 * CellSize;
+    for (int sy = 0; sy < CellSize; ++sy) {
+        for (int sx = 0; sx < CellSize; ++sx) {
+            const int x = left + 31 - sy, y = sx;
+            const std::uint32_t source = At(arrow, sx, sy);
+            const std::uint32_t expected = (source & 0xFFFFFF) ? source : At(face, x - left, y);
+            ASSERT_EQ(Pixel(x, y), expected) << sx << "," << sy;
+        }
+    }
+}
+
+TEST_F(QtPlatform, ACellBelowTheBoardDrawsOnlyItsTopTwentyRows) {
+    const auto pressed = Asset("PressR.bmp");
+    display::DrawCellAt(2, 6, 0, true);
+    EXPECT_EQ(Pixel(2 * CellSize, BandTop), At(pressed, 0, 0));
+    EXPECT_EQ(Pixel(3 * CellSize - 1, display::ScreenHeight - 1), At(pressed, 31, BandRows - 1));
+    EXPECT_EQ(BackBuffer().height(), display::ScreenHeight);
+}
+
+TEST_F(QtPlatform, RedrawLeavesTheBandBelowTheBoardAlone) {
+    for (int y = BandTop; y < display::ScreenHeight; ++y)
+        for (int x = 0; x < BoardWidth; ++x) BackBuffer().setPixel(x, y, 0xFF2468AC);
+    game::CellGrid board{};
+    board[5][5] = 180;
+    display::RedrawBoard(board);
+    for (int y = BandTop; y < display::ScreenHeight; ++y)
+        for (int x = 0; x < BoardWidth; ++x) ASSERT_EQ(Pixel(x, y), 0xFF2468ACu) << x << "," << y;
+    EXPECT_EQ(Pixel(5 * CellSize + 1, 5 * CellSize + 1), At(Asset("backg.bmp"), 1, 1));
+}
+
+TEST_F(QtPlatform, OnlyAPresentShowsTheBackBufferAndTheWindowShowsItUnscaled) {
+    platform::PresentScreen();
+    display::DrawCellAt(0, 0, 180, true);
+    EXPECT_NE(PresentedImage().pixel(1, 1), BackBuffer().pixel(1, 1));
+    // A repaint the system asks for meanwhile still shows the presented picture.
+    const QImage repainted = platform::qt::MainWindowWidget()->grab().toImage();
+    EXPECT_EQ(repainted.pixel(Inner(1, 1)), PresentedImage().pixel(1, 1));
+    platform::PresentScreen();
+    EXPECT_EQ(PresentedImage(), BackBuffer());
+    const QImage shown = platform::qt::MainWindowWidget()->grab().toImage();
+    EXPECT_EQ(shown.pixel(Inner(1, 1)), BackBuffer().pixel(1, 1));
+    EXPECT_EQ(shown.pixel(Inner(BoardWidth - 1, 150)), BackBuffer().pixel(BoardWidth - 1, 150));
+}
+
+TEST_F(QtPlatform, PresentsComeSixtyOneTimesASecondNeitherMoreNorFewer) {
+    // The limit is on the pacing waits: each ends more than 1/61 s after the one before. A
+    // wait that wakes late only makes its gap longer, so on a busy machine as well the
+    // shortest gap of a run of presents stays under 1/60 s, as a turn's frames follow each
+    // other; a pace of 60 a second would make every gap longer than that.
+    platform::PresentScreen();
+    auto previous = platform::qt::LastPresent();
+    auto shortest = std::chrono::steady_clock::duration::max();
+    for (int i = 0; i < 20; ++i) {
+        platform::PresentScreen();
+        const auto ended = platform::qt::LastPresent();
+        EXPECT_GT(ended - previous, std::chrono::nanoseconds(1'000'000'000 / 61));
+        shortest = std::min(shortest, ended - previous);
+        previous = ended;
+    }
+    EXPECT_LT(shortest, std::chrono::nanoseconds(1'000'000'000 / 60));
+}
+
+TEST_F(QtPlatform, TheAboutBoxHasAOnePixelFrameAndStaysAboveTheBand) {
+    game::CellGrid board{};
+    display::RedrawBoard(board);
+    const QImage before = BackBuffer().copy();
+    display::ShowAboutBox();
+    EXPECT_EQ(Pixel(47, 52), 0xFF000000u);
+    EXPECT_EQ(Pixel(176, 123), 0xFF000000u);
+    EXPECT_EQ(Pixel(47, 90), 0xFF000000u);
+    EXPECT_EQ(Pixel(48, 90), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(175, 122), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(177, 90), before.pixel(177, 90) | 0xFF000000u);
+    EXPECT_EQ(Pixel(100, 124), before.pixel(100, 124) | 0xFF000000u);
+    int dark = 0;  // the three lines put glyphs on the panel
+    for (int y = 65; y < 115; ++y)
+        for (int x = 64; x < 176; ++x) dark += QColor::fromRgb(Pixel(x, y)).value() < 100;
+    EXPECT_GT(dark, 40);
+    for (int y = BandTop; y < display::ScreenHeight; ++y)
+        for (int x = 0; x < BoardWidth; ++x)
+            ASSERT_EQ(BackBuffer().pixel(x, y), before.pixel(x, y));
+}
+
+TEST_F(QtPlatform, TheWinMessageIsBlackOnWhiteEvenAfterAColouredPass) {
+    game::CellGrid board{};
+    display::RedrawBoard(board);
+    platform::BeginScreenDrawing();
+    platform::SetTextColour(0, 0, 255);
+    platform::SetTextPosition(0, 0);
+    platform::DrawTextString("blue");
+    platform::EndScreenDrawing();
+    display::ShowWinMessage();
+    // Smoothed glyphs blend black into the white band: only greys, and some near black.
+    int white = 0, dark = 0, tinted = 0;
+    for (int x = 45; x < 130; ++x) {
+        for (int y = 86; y < 96; ++y) {
+            const QColor p = QColor::fromRgb(Pixel(x, y));
+            white += p == Qt::white;
+            dark += p.value() < 100;
+            tinted += p.red() != p.green() || p.green() != p.blue();
+        }
+    }
+    EXPECT_GT(white, dark);
+    EXPECT_GT(dark, 30);
+    EXPECT_EQ(tinted, 0) << "a white band with black glyphs only";
+    EXPECT_EQ(Pixel(45, 85), 0xFFFFFFFFu) << "the leading blank is part of the band";
+}
+
+// The frame is drawn over the picture while the board has the focus, never into the back buffer.
+TEST_F(QtPlatform, TheCursorIsFramedOverThePictureOnlyWhileTheBoardHasTheFocus) {
+    QWidget* screen = platform::qt::DrawingScreenWidget();
+    game::CellGrid board{};
+    board[3][2] = 180;  // green
+    display::RedrawBoard(board);
+    platform::PresentScreen();
+    const QImage buffer = BackBuffer().copy();
+    const auto shown = [&] {
+        return screen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const QPoint cell : {QPoint(1, 1), QPoint(3, 2)}) {  // a red cell, a green one
+        const int x = CellSize * cell.x(), y = CellSize * cell.y();
+        platform::ShowScreenCursor(x, y, CellSize, CellSize);
+        LevelButton(1)->setFocus();
+        EXPECT_EQ(shown(), PresentedImage().copy(0, 0, BoardWidth, display::ScreenHeight))
+            << "no frame without the focus";
+        screen->setFocus(Qt::TabFocusReason);
+        const QImage framed = shown();
+        for (const int i : {0, 31}) {
+            EXPECT_EQ(framed.pixel(x + i, y + 10), QColor(Qt::black).rgb());
+            EXPECT_EQ(framed.pixel(x + 10, y + i), QColor(Qt::black).rgb());
+        }
+        EXPECT_EQ(framed.pixel(x + 1, y + 10), QColor(Qt::white).rgb());
+        EXPECT_EQ(framed.pixel(x + 2, y + 10), QColor(Qt::white).rgb());
+        EXPECT_EQ(framed.pixel(x + 3, y + 10), QColor(Qt::black).rgb());
+        EXPECT_EQ(framed.pixel(x + 16, y + 16), PresentedImage().pixel(x + 16, y + 16));
+        EXPECT_EQ(framed.pixel(x + 40, y + 10), PresentedImage().pixel(x + 40, y + 10));
+    }
+    EXPECT_EQ(BackBuffer(), buffer);
+    platform::PresentScreen();
+    EXPECT_EQ(PresentedImage(), buffer) << "what is presented is the back buffer alone";
+}
+
+}  // namespace
+}  // namespace qt_test
