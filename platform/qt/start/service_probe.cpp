@@ -35,7 +35,7 @@
 
 #include "platform/bus_address.h"
 #include "platform/bus_wire.h"
-#include "platform/qt/start_up.h"
+#include "platform/qt/start/start_up.h"
 
 namespace platform::qt {
 namespace {
