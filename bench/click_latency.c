@@ -36,9 +36,7 @@ static double now_ms(void) {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-static void sleep_ms(double ms) {
-    usleep((useconds_t)(ms * 1000));
-}
+static void sleep_ms(double ms) { usleep((useconds_t)(ms * 1000)); }
 
 /* The rectangle's pixels, as the server keeps them; the caller frees the image. */
 static XImage* grab(Display* display, Window root, int x, int y, int w, int h) {
@@ -69,8 +67,9 @@ static int differ(XImage* a, XImage* b, int* at_x, int* at_y) {
 
 int main(int argc, char** argv) {
     if (argc < 7) {
-        fprintf(stderr, "usage: click_latency PX PY RX RY RW RH [--settle MS] [--timeout MS] "
-                        "[--quiet MS]\n");
+        fprintf(stderr,
+                "usage: click_latency PX PY RX RY RW RH [--settle MS] [--timeout MS] "
+                "[--quiet MS]\n");
         return 2;
     }
     int px = atoi(argv[1]), py = atoi(argv[2]);
@@ -78,10 +77,14 @@ int main(int argc, char** argv) {
     double settle = 300, timeout = 2000, quiet = 300;
     int split = -1;
     for (int i = 7; i + 1 < argc; i += 2) {
-        if (!strcmp(argv[i], "--settle")) settle = atof(argv[i + 1]);
-        else if (!strcmp(argv[i], "--timeout")) timeout = atof(argv[i + 1]);
-        else if (!strcmp(argv[i], "--quiet")) quiet = atof(argv[i + 1]);
-        else if (!strcmp(argv[i], "--split")) split = atoi(argv[i + 1]);
+        if (!strcmp(argv[i], "--settle"))
+            settle = atof(argv[i + 1]);
+        else if (!strcmp(argv[i], "--timeout"))
+            timeout = atof(argv[i + 1]);
+        else if (!strcmp(argv[i], "--quiet"))
+            quiet = atof(argv[i + 1]);
+        else if (!strcmp(argv[i], "--split"))
+            split = atoi(argv[i + 1]);
         else {
             fprintf(stderr, "click_latency: unknown option %s\n", argv[i]);
             return 2;
@@ -138,8 +141,14 @@ int main(int argc, char** argv) {
     else
         printf("latency timeout\n");
     if (split >= 0) {
-        if (upper >= 0) printf("upper %.3f\n", upper); else printf("upper none\n");
-        if (lower >= 0) printf("lower %.3f\n", lower); else printf("lower none\n");
+        if (upper >= 0)
+            printf("upper %.3f\n", upper);
+        else
+            printf("upper none\n");
+        if (lower >= 0)
+            printf("lower %.3f\n", lower);
+        else
+            printf("lower none\n");
     }
     fflush(stdout);
 
