@@ -10,6 +10,7 @@ import subprocess
 import time
 
 from layout import CELL, MENU_BAR
+from window_manager import ManagerProbe
 
 ASSET_NAMES = ["arrow.bmp", "arrow_green.bmp", "backr.bmp", "backg.bmp", "PressR.bmp", "PressG.bmp"]
 # How long any wait for the game or the X server may take. Generous, since a wait ends as soon
@@ -181,12 +182,17 @@ class XSession:
             self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
 
+            probe = ManagerProbe(self.env["DISPLAY"])
+
             def answers():
                 if self.wm.poll() is not None:
                     raise RuntimeError("the window manager ended with %s before it came up"
                                        % self.wm.returncode)
-                return self.run(["wmctrl", "-m"], check=False).returncode == 0
-            self.wait_for(answers, what="the window manager")
+                return probe.answered()
+            try:
+                self.wait_for(answers, what="the window manager")
+            finally:
+                probe.close()
 
     def __enter__(self):
         return self
