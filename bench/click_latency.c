@@ -4,7 +4,9 @@
  *   PX PY        where to press, in root coordinates
  *   RX RY RW RH  the screen rectangle to watch for a change, in root coordinates
  *   --settle MS  after moving the pointer there, wait this long before the press (default 300)
- *   --timeout MS give up on a change after this long (default 2000)
+ *   --timeout MS give up on a change, and on the rectangle going still after the release,
+ *                after this long each (default 10000): a guard against a hang, not a limit on
+ *                how slow an answer may be
  *   --quiet MS   the animation counts as over once the rectangle stayed still this long
  *                (default 300)
  *   --split Y    also time the first change above and below row Y of the rectangle apiece
@@ -74,7 +76,7 @@ int main(int argc, char** argv) {
     }
     int px = atoi(argv[1]), py = atoi(argv[2]);
     int rx = atoi(argv[3]), ry = atoi(argv[4]), rw = atoi(argv[5]), rh = atoi(argv[6]);
-    double settle = 300, timeout = 2000, quiet = 300;
+    double settle = 300, timeout = 10000, quiet = 300;
     int split = -1;
     for (int i = 7; i + 1 < argc; i += 2) {
         if (!strcmp(argv[i], "--settle"))
@@ -158,7 +160,7 @@ int main(int argc, char** argv) {
     /* Wait for the turn to finish: the rectangle still for `quiet` ms in a row. */
     XImage* last = grab(display, root, rx, ry, rw, rh);
     double still_since = now_ms();
-    double give_up = now_ms() + 10000;
+    double give_up = now_ms() + timeout;
     while (last && now_ms() < give_up) {
         sleep_ms(2);
         XImage* now = grab(display, root, rx, ry, rw, rh);

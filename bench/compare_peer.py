@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 ASSETS = os.path.join(ROOT, "assets")
 sys.path.insert(0, os.path.join(ROOT, "tests", "x11"))
+from window_manager import ManagerProbe  # noqa: E402
 
 # Everything the comparison runs or builds with, by Debian package name.
 PACKAGES = ["sgt-puzzles", "xvfb", "xdotool", "x11-utils", "libx11-dev", "libxtst-dev", "gcc",
@@ -38,6 +39,10 @@ TARGETS = {"startup": 0.6, "startup_goal": 0.5, "rss": 1.0, "idle_ticks": 0, "la
            "unfinished_ms": 5.0, "own_rss_mib": 2.0}
 # After the board first shows, how long until tumblet's whole window is taken as settled.
 SETTLED_AFTER_MS = 1000
+# How long any one wait, for a program, its window, a picture or the X server, may last before
+# the run counts as hung. Each wait ends as soon as what it waits for has happened, so a busy
+# machine only makes a run take longer; it takes a hang to reach this.
+HANG_GUARD = 120
 
 PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
@@ -104,6 +109,30 @@ def on_signal(number, _frame):
 
 def log(message):
     print(message, file=sys.stderr, flush=True)
+
+
+def wait_for(condition, what, seconds=HANG_GUARD):
+    """Polls condition until it holds; ends the run with a message if it has not in seconds."""
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            sys.exit("gave up after %d s waiting for %s" % (seconds, what))
+        time.sleep(0.05)
+
+
+def wait_for_window_manager(env, process, name="openbox"):
+    """Until the window manager answers from its event loop (see window_manager.py): a window
+    mapped before then may never show."""
+    probe = ManagerProbe(env["DISPLAY"])
+
+    def answers():
+        if process.poll() is not None:
+            sys.exit("%s ended with %s before it came up" % (name, process.returncode))
+        return probe.answered()
+    try:
+        wait_for(answers, name + " to manage windows")
+    finally:
+        probe.close()
 
 
 # ---------------------------------------------------------------- setting up
@@ -215,16 +244,11 @@ class Xvfb:
         if window_manager:
             self.wm = spawn(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
-            deadline = time.monotonic() + 10
-            while subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                                 capture_output=True, text=True).stdout.find("window id") < 0:
-                if time.monotonic() > deadline:
-                    sys.exit("openbox did not start")
-                time.sleep(0.05)
+            wait_for_window_manager(self.env, self.wm)
 
     def pointer_away(self):
         subprocess.run(["xdotool", "mousemove", str(POINTER_AWAY[0]), str(POINTER_AWAY[1])],
-                       env=self.env, check=True, timeout=10)
+                       env=self.env, check=True, timeout=HANG_GUARD)
 
 
 # ---------------------------------------------------------------- measuring
@@ -254,11 +278,12 @@ def sleep_until(moment):
 
 
 class Started:
-    """A game started by start_probe, with what the probe saw, read as it comes."""
+    """A game started by start_probe, with what the probe saw, read as it comes. The probe
+    gives up each of its waits HANG_GUARD after the start, and says so in its line; a line
+    that has not come a while after that means the probe itself hangs."""
 
-    def __init__(self, probe, command, cwd, env, match=None, save=None, timeout_ms=20000,
-                 match_window=None):
-        args = [probe, "--timeout", str(timeout_ms)]
+    def __init__(self, probe, command, cwd, env, match=None, save=None, match_window=None):
+        args = [probe, "--timeout", str(HANG_GUARD * 1000)]
         if match:
             args += ["--match", match[0], str(match[1]), str(match[2])]
         if match_window:
@@ -268,15 +293,16 @@ class Started:
         self.name = os.path.basename(command[0])
         self.lines = {}
         self.arrived = threading.Condition()
+        self.gives_up = time.monotonic() + HANG_GUARD + 30
         self.probe = spawn(args + ["--"] + command, cwd=cwd, env=env, stdout=subprocess.PIPE,
                            stderr=subprocess.DEVNULL, text=True)
         threading.Thread(target=self._read, daemon=True).start()
-        self.start = float(self.wait("start", 10))
-        self.pid = int(self.wait("pid", 10))
+        self.start = float(self.wait("start"))
+        self.pid = int(self.wait("pid"))
         try:
-            mapped = self.wait("mapped", timeout_ms / 1000 + 5).split()
+            mapped = self.wait("mapped").split()
             if mapped[0] == "timeout":
-                raise RuntimeError("%s: its window did not map" % self.name)
+                raise RuntimeError("%s: its window did not map in %d s" % (self.name, HANG_GUARD))
         except BaseException:
             self.stop()
             raise
@@ -294,22 +320,28 @@ class Started:
             self.lines.setdefault("eof", "")
             self.arrived.notify_all()
 
-    def wait(self, key, seconds):
-        """The probe's line for key; None if it does not come in time or the probe is done."""
-        deadline = time.monotonic() + seconds
+    def wait(self, key):
+        """The probe's line for key, once it has come; None if the probe ended without it."""
         with self.arrived:
             while key not in self.lines and "eof" not in self.lines:
-                left = deadline - time.monotonic()
+                left = self.gives_up - time.monotonic()
                 if left <= 0:
                     break
                 self.arrived.wait(left)
             value = self.lines.get(key)
+            ended = "eof" in self.lines
+        if value is None and not ended:
+            raise RuntimeError("%s: the probe gave no %s line in %d s; it hangs"
+                               % (self.name, key, HANG_GUARD + 30))
         if value is None and key in ("start", "pid", "mapped"):
-            raise RuntimeError("%s: the probe gave no %s line" % (self.name, key))
+            raise RuntimeError("%s: the probe ended without a %s line" % (self.name, key))
         return value
 
-    def frame_ms(self, seconds=0, key="frame"):
-        frame = self.wait(key, seconds)
+    def frame_ms(self, key="frame"):
+        """When the probe saw the picture, or None where it gave up looking."""
+        frame = self.wait(key)
+        if frame == "timeout":
+            log("%s: no %s picture in %d s" % (self.name, key, HANG_GUARD))
         return None if frame in (None, "timeout") else float(frame.split()[0])
 
     def stop(self):
@@ -332,13 +364,13 @@ def click_latencies(helper, env, geometry):
         # The cell above (the one that turns at level 1) on top, the clicked cell below it.
         watch = (left + CELL * column, top + MENU_BAR + CELL * (row - 1), CELL, 2 * CELL)
         done = subprocess.run([helper] + [str(v) for v in press + watch] +
-                              ["--settle", "300", "--timeout", "2000", "--quiet", "300",
-                               "--split", str(CELL)],
-                              env=env, capture_output=True, text=True, timeout=30)
+                              ["--settle", "300", "--timeout", str(HANG_GUARD * 1000),
+                               "--quiet", "300", "--split", str(CELL)],
+                              env=env, capture_output=True, text=True, timeout=2 * HANG_GUARD + 30)
         fields = dict(line.split(" ", 1) for line in done.stdout.splitlines() if " " in line)
         latency = fields.get("latency", "timeout").split()
         if latency[0] == "timeout":
-            log("  click on (%d, %d): no pixel changed in 2 s" % (column, row))
+            log("  click on (%d, %d): no pixel changed in %d s" % (column, row, HANG_GUARD))
             continue
         number = lambda key: None if fields.get(key, "none") == "none" else float(fields[key])
         click = {"any": float(latency[0]), "turned": number("upper"), "clicked": number("lower")}
@@ -353,18 +385,17 @@ def click_latencies(helper, env, geometry):
 def measure(name, probe, command, cwd, env, x, match=None, clicker=None, match_window=None,
             startup_only=False):
     x.pointer_away()
-    game = Started(probe, command, cwd, env, match=match, timeout_ms=8000,
-                   match_window=match_window)
+    game = Started(probe, command, cwd, env, match=match, match_window=match_window)
     try:
         result = {"mapped_ms": game.mapped_ms}
         sleep_until(game.start + MEMORY_AT)
         result["rss_kib"], result["pss_kib"] = read_memory_kib(game.pid)
-        # Usually long there by now; a picture that never matches gives up before the idle time.
+        # Long there by now on a quiet machine; on a busy one the idle time waits for them, as
+        # the start-up is not over before.
         if match:
-            result["frame_ms"] = game.frame_ms(max(0.0, game.start + IDLE_FROM - time.time()))
+            result["frame_ms"] = game.frame_ms()
         if match_window:
-            result["window_ms"] = game.frame_ms(max(0.0, game.start + IDLE_FROM - time.time()),
-                                                "window")
+            result["window_ms"] = game.frame_ms("window")
             if result["window_ms"] is not None:
                 result["unfinished_ms"] = result["window_ms"] - game.mapped_ms
         if startup_only:
@@ -398,9 +429,9 @@ def first_picture(name, probe, command, cwd, env, x, match):
     """Only the start-up to a known full picture: flip with a fixed seed, so it always shows one
     and the same puzzle."""
     x.pointer_away()
-    game = Started(probe, command, cwd, env, match=match, timeout_ms=8000)
+    game = Started(probe, command, cwd, env, match=match)
     try:
-        frame = game.frame_ms(10)
+        frame = game.frame_ms()
         log("%s: mapped %.1f ms, full picture %s ms" % (name, game.mapped_ms, fmt(frame)))
         return {"seeded_mapped_ms": game.mapped_ms, "frame_ms": frame}
     finally:
@@ -572,8 +603,8 @@ def main():
         save = (tumblet_file, SETTLED_AFTER_MS) if match else None
         warm = Started(probe, command, ASSETS, x.env, match=match, save=save)
         try:
-            frame = warm.frame_ms(10) if match else None
-            if match and warm.wait("saved", 10) != tumblet_file:
+            frame = warm.frame_ms() if match else None
+            if match and warm.wait("saved") != tumblet_file:
                 sys.exit("no settled picture of tumblet's window")
             sleep_until(warm.start + MEMORY_AT)
             rss = read_memory_kib(warm.pid)[0]
@@ -586,7 +617,7 @@ def main():
                              ", first frame %.1f ms" % frame if frame else "", rss / 1024))
     x.pointer_away()
     warm = Started(probe, [flip_binary, FLIP_SEEDED], ASSETS, x.env, save=(flip_file, 3000))
-    saved = warm.wait("saved", 10)
+    saved = warm.wait("saved")
     warm.stop()
     flip_match = (flip_file, 0, 0) if saved == flip_file else None
     if not flip_match:

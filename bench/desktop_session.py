@@ -35,7 +35,9 @@ def round_order(round_number, programs):
 
 
 class Session:
-    """The desktop: Xvfb, a session bus, the accessibility bus, openbox and other clients."""
+    """The desktop: Xvfb, a session bus, the accessibility bus, openbox and other clients. Each
+    part is waited for until it is there, however long a busy machine takes; one that ends
+    instead, or hangs, ends the run with its name."""
 
     def __init__(self, peer):
         self.peer = peer
@@ -49,25 +51,35 @@ class Session:
                                'echo "$DBUS_SESSION_BUS_ADDRESS"; echo $$; exec sleep 100000'],
                               env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                               text=True)
-        env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().strip()
-        self.bus_child = int(self.bus.stdout.readline())
-        peer.spawn([A11Y_LAUNCHER, "--launch-immediately"], env=env,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.wait_for(self.a11y_bus_up, "the accessibility bus")
+        address, child = self.bus.stdout.readline().strip(), self.bus.stdout.readline().strip()
+        if not child:
+            sys.exit("the session bus did not start")
+        env["DBUS_SESSION_BUS_ADDRESS"], self.bus_child = address, int(child)
+        launcher = peer.spawn([A11Y_LAUNCHER, "--launch-immediately"], env=env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        peer.wait_for(lambda: self.running(launcher) and self.a11y_bus_up(),
+                      "the accessibility bus")
         self.wm = peer.spawn(["openbox"], env=env, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)
-        self.wait_for(lambda: "window id" in self.run(["xprop", "-root",
-                                                       "_NET_SUPPORTING_WM_CHECK"]),
-                      "openbox")
+        peer.wait_for_window_manager(env, self.wm)
         for command in OTHER_CLIENTS:
-            peer.spawn(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.wait_for(lambda: self.run(["xdotool", "search", "--onlyvisible", "--class",
-                                            command[0]]).strip(), command[0])
+            client = peer.spawn(command, env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+            peer.wait_for(lambda: self.running(client) and self.run(
+                ["xdotool", "search", "--onlyvisible", "--class", command[0]]).strip(),
+                command[0] + "'s window")
         self.env = env
 
     def run(self, args):
         return subprocess.run(args, env=self.x.env, capture_output=True, text=True,
-                              timeout=30).stdout
+                              timeout=self.peer.HANG_GUARD).stdout
+
+    @staticmethod
+    def running(process):
+        """True while the process runs; ends the run once it has ended, as it will not come up."""
+        if process.poll() is not None:
+            sys.exit("%s ended with %s before it came up" % (process.args[0], process.returncode))
+        return True
 
     def a11y_bus_up(self):
         # Asking the launcher itself would have the session bus start a second one.
@@ -75,14 +87,6 @@ class Session:
             ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
              "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
              "string:org.a11y.Bus"])
-
-    @staticmethod
-    def wait_for(condition, what, seconds=30):
-        deadline = time.monotonic() + seconds
-        while not condition():
-            if time.monotonic() > deadline:
-                sys.exit("%s did not come up" % what)
-            time.sleep(0.05)
 
     def close(self):
         self.peer.end_pid(self.bus_child)
@@ -109,12 +113,13 @@ def memory_kib(pid):
 def start_once(peer, probe, command, session, settled, memory_at):
     """One start: ms to the map and to the finished picture, CPU ms by then, memory at 1 s."""
     session.x.pointer_away()
-    game = peer.Started(probe, command, peer.ASSETS, session.env, match_window=settled,
-                        timeout_ms=8000)
+    game = peer.Started(probe, command, peer.ASSETS, session.env, match_window=settled)
     try:
         figures = {"mapped": game.mapped_ms}
-        shown = game.wait("window", 8) if settled else None
-        if shown and shown != "timeout":
+        shown = game.wait("window") if settled else None
+        if shown == "timeout":
+            peer.log("%s: its window never showed its settled picture" % game.name)
+        elif shown:
             at, cpu = (float(v) for v in shown.split()[:2])
             figures.update(picture=at, cpu=cpu, unfinished=at - game.mapped_ms)
         peer.sleep_until(game.start + memory_at)
@@ -130,14 +135,14 @@ def settled_picture(peer, probe, command, session, path):
     session.x.pointer_away()
     warm = peer.Started(probe, command, peer.ASSETS, session.env, save=(path, SETTLE_MS))
     try:
-        return path if warm.wait("saved", SETTLE_MS / 1000 + 10) == path else None
+        return path if warm.wait("saved") == path else None
     finally:
         warm.stop()
 
 
 def idle_cpu_ms(peer, probe, command, session):
     """The CPU time the game uses while nobody touches it, from 2 s after its start."""
-    game = peer.Started(probe, command, peer.ASSETS, session.env, timeout_ms=8000)
+    game = peer.Started(probe, command, peer.ASSETS, session.env)
     try:
         peer.sleep_until(game.start + 2)
         before = thread_cpu_ns(game.pid)
