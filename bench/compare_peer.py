@@ -604,10 +604,11 @@ def main():
         warm = Started(probe, command, ASSETS, x.env, match=match, save=save)
         try:
             frame = warm.frame_ms() if match else None
-            if match and warm.wait("saved") != tumblet_file:
-                sys.exit("no settled picture of tumblet's window")
+            # At 1 s, as in the counted starts; the settled picture comes later than that.
             sleep_until(warm.start + MEMORY_AT)
             rss = read_memory_kib(warm.pid)[0]
+            if match and warm.wait("saved") != tumblet_file:
+                sys.exit("no settled picture of tumblet's window")
         finally:
             warm.stop()
         if match and frame is None:

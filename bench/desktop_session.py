@@ -17,7 +17,7 @@ A11Y_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 LIGHTSOFF = "/usr/games/lightsoff"
 # The other clients of the session, in corners away from where the games map.
 OTHER_CLIENTS = [["xclock", "-geometry", "120x120+0-0"], ["xeyes", "-geometry", "120x90-0+0"]]
-SETTLE_MS = 3000      # after the map, when a window's picture is taken as its finished one
+SETTLE_MS = 3000      # after the map, the soonest a window's still picture counts as finished
 IDLE_SECONDS = 10.0
 PROGRAMS = ("tumblet", "bare", "flip", "lightsoff")
 
@@ -250,7 +250,7 @@ def run(args, peer):
     print("python3 bench/compare_peer.py --session --runs %d%s"
           % (args.runs, " --against " + args.against if args.against else ""))
     print("one Xvfb %dx%d with a session bus, the accessibility bus, openbox, xclock and xeyes;"
-          " a picture counts as complete when the window equals its picture %d ms after a"
-          " warm-up start's map; flip started as `%s`" % (peer.SCREEN + (SETTLE_MS,)
-                                                          + (peer.FLIP_SEEDED,)))
+          " a picture counts as complete when the window equals its picture in a warm-up start,"
+          " taken once still, from %d ms after the map; flip started as `%s`"
+          % (peer.SCREEN + (SETTLE_MS,) + (peer.FLIP_SEEDED,)))
     report(results, programs, args.runs, idle)

@@ -3,8 +3,9 @@
  * Usage: start_probe [options] -- program [args...]
  *   --match FILE X Y      wait until the window's area at (X, Y) shows the picture in FILE
  *   --match-window FILE   wait until the whole window shows the picture in FILE
- *   --save FILE MS        MS ms after the map, save the whole window's picture to FILE
- *   --timeout MS          give up waiting after MS ms (default 20000)
+ *   --save FILE MS        once the window has settled, no sooner than MS ms after the map, save
+ *                         its whole picture to FILE
+ *   --timeout MS          give up every wait MS ms after the fork (default 20000)
  *   --poll-us US          sleep between two screen reads (default 250)
  * A picture file is "W H\n" followed by W*H RGB triples, top row first.
  *
@@ -14,12 +15,14 @@
  *   mapped <ms since fork> <window id> <x> <y> <width> <height>
  *   frame <ms since fork> <cpu ms>   (or "frame timeout")
  *   window <ms since fork> <cpu ms>  (or "window timeout"; with --match-window)
- *   saved <path>
+ *   saved <path>                     (or "saved failed", or "saved timeout")
  * then lets go of the display and stays the program's parent until it ends, so that the caller
  * can measure and kill it by its pid; exits with the program's status.
  *
  * The cpu figure is the CPU time the program's threads had used when the picture was seen, all
  * of them together, those that have ended included.
+ * A window counts as settled once two reads of it STEADY_MS apart agree: a window still being
+ * drawn when MS has passed, as on a busy machine, is waited for rather than taken unfinished.
  * The screen is read from the root window, that is what a person would see, not what the
  * program thinks it drew. Reads are a few hundred microseconds apart, so the times carry at
  * most about a millisecond of polling error.
@@ -44,6 +47,9 @@ typedef struct {
     int width, height;
     unsigned char* rgb;
 } Picture;
+
+/* Between the two reads of a window that must agree before its picture counts as settled. */
+enum { STEADY_MS = 500 };
 
 /* Wall-clock seconds, the clock that the caller's time.time() reads too. */
 static double now_seconds(void) {
@@ -169,6 +175,42 @@ static int geometry(Display* display, Window root, Window window, int* x, int* y
     return 1;
 }
 
+/* Reads the window until two reads STEADY_MS apart agree, then saves the last one to path.
+ * Returns what to report: the path, "failed" (the window or the file could not be read or
+ * written) or "timeout" (the window still changed at the deadline). */
+static const char* settle_and_save(Display* display, Window root, Window window, double deadline,
+                                   const char* path) {
+    Picture last = {0, 0, NULL}, now = {0, 0, NULL};
+    const char* outcome = "timeout";
+    int x, y;
+    while (now_seconds() < deadline) {
+        if (!geometry(display, root, window, &x, &y, &now.width, &now.height)) {
+            outcome = "failed";
+            break;
+        }
+        size_t size = (size_t)now.width * now.height * 3;
+        unsigned char* rgb = realloc(now.rgb, size);
+        if (!rgb || !read_screen(display, root, x, y, now.width, now.height, rgb)) {
+            now.rgb = rgb;
+            outcome = "failed";
+            break;
+        }
+        now.rgb = rgb;
+        if (last.rgb && last.width == now.width && last.height == now.height &&
+            memcmp(last.rgb, now.rgb, size) == 0) {
+            outcome = save_picture(path, &now) ? path : "failed";
+            break;
+        }
+        Picture swap = last;
+        last = now;
+        now = swap;
+        usleep(STEADY_MS * 1000);
+    }
+    free(last.rgb);
+    free(now.rgb);
+    return outcome;
+}
+
 int main(int argc, char** argv) {
     const char* match_path = NULL;
     int match_x = 0, match_y = 0;
@@ -292,21 +334,9 @@ int main(int argc, char** argv) {
     if (window && save_path) {
         double at = now_seconds() + save_after_ms / 1000.0;
         while (now_seconds() < at) usleep(1000);
-        Picture shot = {0, 0, NULL};
-        if (geometry(display, root, window, &wx, &wy, &ww, &wh)) {
-            shot.width = ww;
-            shot.height = wh;
-            shot.rgb = malloc((size_t)ww * wh * 3);
-            if (shot.rgb && read_screen(display, root, wx, wy, ww, wh, shot.rgb) &&
-                save_picture(save_path, &shot))
-                printf("saved %s\n", save_path);
-            else
-                printf("saved failed\n");
-        } else {
-            printf("saved failed\n");
-        }
+        const char* outcome = settle_and_save(display, root, window, deadline, save_path);
+        printf("saved %s\n", outcome);
         fflush(stdout);
-        free(shot.rgb);
     }
 
     XCloseDisplay(display);
