@@ -52,6 +52,10 @@ class PresentClock : public QObject {
     std::vector<Clock::time_point> painted;
 };
 
+// How long the window system may take to put the window on screen before the run counts as
+// hung. The wait ends once the window is there, so a busy machine only makes it longer.
+constexpr std::chrono::seconds ShowGuard{90};
+
 // Opens the window as the game does and lets it through the first wait's showing; the presents
 // are only painted once the window system has put the window on screen.
 bool OpenScreen() {
@@ -61,7 +65,7 @@ bool OpenScreen() {
     platform::OpenDrawingScreen(window, 0, platform::MenuBarHeight(), 192, 212);
     display::LoadBoardImages();
     platform::qt::ShowFinishedWindow();
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+    const Clock::time_point deadline = Clock::now() + ShowGuard;
     const QWindow* surface = platform::qt::MainWindowWidget()->windowHandle();
     while (surface == nullptr || !surface->isExposed()) {
         if (Clock::now() > deadline) return false;
@@ -134,7 +138,8 @@ BENCHMARK(BM_RedrawBoard);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (!OpenScreen()) {
-        std::fprintf(stderr, "ERROR OCCURRED: the window never showed\n");
+        std::fprintf(stderr, "ERROR OCCURRED: the window was not on screen after %d s\n",
+                     static_cast<int>(ShowGuard.count()));
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
