@@ -11,6 +11,31 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "x11"))
 from xsession import XSession  # noqa: E402
 
 MODE, ARGS = sys.argv[1], [os.path.abspath(arg) for arg in sys.argv[2:]]
+# Each run's guard against a hang, so sized that all of a test's runs fit in its ctest TIMEOUT
+# (600 s) and a hung run still gets to say so. A run ends as soon as it is done, so a busy
+# machine only makes it take longer: the pacing benchmark takes seconds and a peer comparison
+# under a minute, quiet or busy.
+PRESENT_GUARD, PEER_GUARD = 150, 280
+
+
+def run_guarded(test, args, guard, **kwargs):
+    """Runs args to its end and returns its status and its output (stdout, then stderr). A run
+    still going after guard seconds is taken as hung: asked to end, so that it ends what it
+    started, and the test fails with what it wrote."""
+    with subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                          **kwargs) as process:
+        try:
+            out, err = process.communicate(timeout=guard)
+        except subprocess.TimeoutExpired:
+            process.terminate()
+            try:
+                out, err = process.communicate(timeout=30)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                out, err = process.communicate()
+            test.fail("still running after %d s, so taken as hung: %s\nits output:\n%s%s"
+                      % (guard, " ".join(args), out, err))
+    return process.returncode, out, err
 
 
 class PresentBench(unittest.TestCase):
@@ -20,14 +45,13 @@ class PresentBench(unittest.TestCase):
     def run_bench(self, env):
         binary, assets = ARGS
         # A short minimum time: each drawing benchmark runs a few hundred times, the click five.
-        ran = subprocess.run([binary, "--benchmark_min_time=0.01"], cwd=assets, env=env,
-                             capture_output=True, text=True, timeout=240)
-        output = ran.stdout + ran.stderr
-        self.assertEqual(ran.returncode, 0, output)
-        self.assertNotIn("ERROR OCCURRED", output)
+        status, out, err = run_guarded(self, [binary, "--benchmark_min_time=0.01"],
+                                       PRESENT_GUARD, cwd=assets, env=env)
+        self.assertEqual(status, 0, out + err)
+        self.assertNotIn("ERROR OCCURRED", out + err)
         for name in ("BM_LevelEightClick", "BM_DrawCellAtTurningAngle", "BM_RedrawBoard"):
-            self.assertIn(name, ran.stdout)
-        self.assertIn("interval_median_ms=", ran.stdout)
+            self.assertIn(name, out)
+        self.assertIn("interval_median_ms=", out)
 
     def test_offscreen(self):
         self.run_bench(dict(os.environ, QT_QPA_PLATFORM="offscreen"))
@@ -42,22 +66,22 @@ class PresentBench(unittest.TestCase):
 class PeerComparison(unittest.TestCase):
     def test_one_run_of_each_measurement(self):
         (build,) = ARGS
-        ran = subprocess.run([sys.executable, os.path.join(HERE, "compare_peer.py"), "--runs", "1",
-                              "--build-dir", build], capture_output=True, text=True, timeout=540)
+        status, out, err = run_guarded(self, [sys.executable, os.path.join(
+            HERE, "compare_peer.py"), "--runs", "1", "--build-dir", build], PEER_GUARD)
         # The script ends with an error wherever a measurement cannot be made.
-        self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
+        self.assertEqual(status, 0, out + err)
 
     def test_one_round_in_the_desktop_session(self):
         (build,) = ARGS
-        ran = subprocess.run([sys.executable, os.path.join(HERE, "compare_peer.py"), "--session",
-                              "--runs", "1", "--build-dir", build], capture_output=True,
-                             text=True, timeout=540)
-        self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
+        status, out, err = run_guarded(self, [sys.executable, os.path.join(
+            HERE, "compare_peer.py"), "--session", "--runs", "1", "--build-dir", build],
+            PEER_GUARD)
+        self.assertEqual(status, 0, out + err)
         # Each program's start is timed to its complete picture, not only to its map.
-        picture = ran.stdout.split("exec -> first complete picture ms")[1].split("\n")[1:5]
+        picture = out.split("exec -> first complete picture ms")[1].split("\n")[1:5]
         self.assertEqual([line.split()[0] for line in picture],
-                         ["tumblet", "bare", "flip", "lightsoff"], ran.stdout)
-        self.assertNotIn(" -", "".join(picture), ran.stdout)
+                         ["tumblet", "bare", "flip", "lightsoff"], out + err)
+        self.assertNotIn(" -", "".join(picture), out + err)
 
 
 if __name__ == "__main__":
