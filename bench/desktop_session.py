@@ -41,9 +41,18 @@ class Session:
 
     def __init__(self, peer):
         self.peer = peer
+        self.bus_child = None
+        self.runtime = tempfile.mkdtemp(prefix="tumblet-session-")
+        try:
+            self.start()
+        except BaseException:
+            self.close()  # the bus's child is no child of ours, so nothing else would end it
+            raise
+
+    def start(self):
+        peer = self.peer
         self.x = peer.Xvfb(False)
         env = self.x.env
-        self.runtime = tempfile.mkdtemp(prefix="tumblet-session-")
         env["XDG_RUNTIME_DIR"] = self.runtime
         # The bus lives as long as its child; the child's pid (the shell's, then sleep's) is
         # what ends it, and dbus-run-session then ends the bus.
@@ -89,7 +98,13 @@ class Session:
              "string:org.a11y.Bus"])
 
     def close(self):
-        self.peer.end_pid(self.bus_child)
+        if self.bus_child is not None:
+            self.peer.end_pid(self.bus_child)
+            # dbus-run-session then ends the bus and itself; ended first, it would leave the bus.
+            try:
+                self.bus.wait(self.peer.HANG_GUARD)
+            except subprocess.TimeoutExpired:
+                pass
         shutil.rmtree(self.runtime, ignore_errors=True)
 
 

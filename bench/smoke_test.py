@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Runs every benchmark once, briefly, and fails where one reports an error; no figure is judged.
+With the peer comparison, also that its desktop session leaves nothing behind when it fails.
 Run as: smoke_test.py present BENCH_BINARY ASSETS  |  smoke_test.py peer BUILD_DIR"""
 import os
 import subprocess
 import sys
+import tempfile
+import time
 import unittest
+from unittest import mock
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "x11"))
@@ -84,7 +88,52 @@ class PeerComparison(unittest.TestCase):
         self.assertNotIn(" -", "".join(picture), out + err)
 
 
+def processes_with(variable):
+    """The pids of the running processes (not zombies) that have variable (b"NAME=value") in
+    their environment."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as environ:
+                if variable in environ.read().split(b"\0"):
+                    found.append(int(pid))
+        except OSError:
+            pass  # ended meanwhile, or not ours to read
+    return found
+
+
+class FailedSessionStart(unittest.TestCase):
+    """A desktop session whose start fails leaves none of its processes behind: the session bus
+    outlives dbus-run-session, and no process of the benchmark's is its parent."""
+
+    def test_window_manager_ends_at_once(self):
+        import compare_peer
+        import desktop_session
+        folder = self.enterContext(tempfile.TemporaryDirectory())
+        with open(os.path.join(folder, "openbox"), "w") as fake:
+            fake.write("#!/bin/sh\nexit 1\n")
+        os.chmod(os.path.join(folder, "openbox"), 0o755)
+        # Every process of the session carries its runtime folder in its environment.
+        runtime = os.path.join(folder, "runtime")
+        os.mkdir(runtime)
+        with mock.patch.dict(os.environ, PATH=folder + os.pathsep + os.environ["PATH"]), \
+                mock.patch.object(desktop_session.tempfile, "mkdtemp", return_value=runtime):
+            with self.assertRaises(SystemExit) as failed:
+                desktop_session.Session(compare_peer)
+        compare_peer.cleanup()  # as the benchmark does on its way out
+        self.assertIn("openbox ended with 1", str(failed.exception.code))
+        self.assertFalse(os.path.exists(runtime))
+        # Ended processes may take a moment to go; one still there after a minute stays.
+        variable = b"XDG_RUNTIME_DIR=" + runtime.encode()
+        deadline = time.monotonic() + 60
+        while processes_with(variable) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        left = processes_with(variable)
+        self.assertEqual([open("/proc/%d/cmdline" % pid).read() for pid in left], [], "left")
+
+
 if __name__ == "__main__":
-    only = {"present": PresentBench, "peer": PeerComparison}[MODE]
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(only)
+    only = {"present": [PresentBench], "peer": [PeerComparison, FailedSessionStart]}[MODE]
+    suite = unittest.TestSuite(unittest.defaultTestLoader.loadTestsFromTestCase(case)
+                               for case in only)
     sys.exit(not unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful())
