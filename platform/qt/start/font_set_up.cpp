@@ -1,8 +1,9 @@
-// Starts fontconfig on a helper thread while Qt starts on the main one.
+// Starts fontconfig on a helper thread while Qt starts on the main one, where the limits allow.
 #include <fontconfig/fontconfig.h>
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <system_error>
 #include <thread>
 
 #include "platform/qt/start/start_up.h"
@@ -30,8 +31,18 @@ void StartFontSetUp() {
     PutLastInEnvironment("DESKTOP_STARTUP_ID");
     PutLastInEnvironment("XDG_ACTIVATION_TOKEN");
     // Reading fontconfig's configuration and caches takes milliseconds that the first text of
-    // the first widget would wait for; meanwhile Qt loads its plugins and connects.
-    font_set_up = std::thread([] { FcInit(); });
+    // the first widget would wait for; meanwhile Qt loads its plugins and connects. Where the
+    // limits leave a thread no room beside Qt's own, or too small a stack, the same work is
+    // done here instead: slower by those milliseconds, never fatal.
+    if (RoomForHelperThread()) {
+        try {
+            font_set_up = std::thread([] { FcInit(); });
+            return;
+        } catch (const std::system_error&) {
+            // No thread after all (another process of the user's took the last one meanwhile).
+        }
+    }
+    FcInit();
 }
 
 void FinishFontSetUp() {

@@ -50,6 +50,9 @@ void InitPlatform() {
     if (app) return;
     qt::GuardStandardStreams();
     qt::CatchQuitSignals();
+    // Where the limits leave the toolkit no room for its threads, stack, files or address space
+    // it would hang, abort or crash part way: the game reports its start-up failure instead.
+    if (!qt::LimitsLeaveRoomForToolkit()) return;
     qt::StartServiceProbe();  // answered while the display is probed
     UseNoInputMethod();
     JoinAnyAccessibilityBus();

@@ -41,9 +41,19 @@ void AllowWindowlessPlatforms();
 inline constexpr int MaxScaleFactor = 8;
 void BoundScaleFactors(const DisplayFacts& display);
 
+// Whether the process's limits on threads, stack, open files and address space leave the
+// toolkit room to run, raising a soft limit that is too low where the hard one allows; where
+// they do not, a line on standard error names the limit. Under a bounded address space the heap
+// keeps to one arena from here on.
+bool LimitsLeaveRoomForToolkit();
+// Whether a start-up helper thread fits too: a thread more than the toolkit's own, with a stack
+// of ample size by default, and no bound on the address space for its stack and heap to strain.
+bool RoomForHelperThread();
+
 // Starts fontconfig's set-up on a helper thread, for Qt's first text to find it done; the
 // thread is joined by FinishFontSetUp, before Qt can reach fontconfig itself (its first widget).
-// Nothing may change the environment in between: fontconfig reads it on the thread.
+// Nothing may change the environment in between: fontconfig reads it on the thread. Without
+// room for the thread, the set-up is done before StartFontSetUp returns.
 void StartFontSetUp();
 void FinishFontSetUp();
 
