@@ -74,7 +74,9 @@ std::optional<DisplayFacts> ChoosePlatform() {
                    (name == QLatin1String("offscreen") || name == QLatin1String("minimal"))) {
             facts.emplace();
         }
-        if (!facts) continue;
+        // A plugin that cannot load (its libraries found no room in a bounded address space,
+        // say) is passed over like an unreachable display.
+        if (!facts || !PlatformPluginLoads(name)) continue;
         // Only this entry, so that Qt cannot fall through to a platform that was passed over.
         qputenv("QT_QPA_PLATFORM", entry.toLocal8Bit());
         return facts;

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QString;
+
 namespace platform::qt {
 
 // Opens every closed standard descriptor on /dev/null, so that no connection can take one of
@@ -29,8 +31,12 @@ struct DisplayFacts {
 };
 
 // Picks the first platform from the user's choice (or X, then Wayland) that gives a window on a
-// desktop and whose display answers, and pins Qt to it. Nothing when there is none.
+// desktop, whose display answers and whose plugin loads, and pins Qt to it. Nothing when there
+// is none.
 std::optional<DisplayFacts> ChoosePlatform();
+// Loads the named platform's plugin (a name as QT_QPA_PLATFORM gives it) and keeps it loaded;
+// false, with a line on standard error, where it is found and cannot load.
+bool PlatformPluginLoads(const QString& name);
 
 // Lets the platform choice accept the platforms without a window (offscreen, minimal), for
 // tests of the Qt layer that run without a display.
