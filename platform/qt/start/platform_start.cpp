@@ -86,7 +86,7 @@ void InitPlatform() {
 }
 
 int InitDrawingScreen() {
-    if (!app || QGuiApplication::primaryScreen() == nullptr) return 0;
+    if (!app || !qt::WindowsTakePaint()) return 0;
     QImage probe(1, 1, QImage::Format_RGB32);
     if (probe.isNull()) return 0;
     QPainter painter;

@@ -8,6 +8,9 @@ namespace platform::qt {
 bool ToolkitRunning();
 // True where Qt runs as a Wayland client.
 bool OnWayland();
+// Whether Qt can paint a window on the display: false where its visuals are colour-mapped or of
+// a depth Qt has no pixel format for, where every window would stay black.
+bool WindowsTakePaint();
 
 // Ends the process with exit code 0 at once, output flushed, without destructors: for where
 // the toolkit's own teardown cannot be trusted to finish.

@@ -137,7 +137,9 @@ WindowHandle OpenMainWindow(int inner_width, int inner_height, std::uint32_t sty
 }
 
 void ShowMessageBox(const std::string& title, const std::string& text) {
-    if (!qt::ToolkitRunning()) {  // no display to show a box on: the terminal is all there is
+    // No display to show a box on, or one on which it would stand black: the terminal is all
+    // there is.
+    if (!qt::ToolkitRunning() || !qt::WindowsTakePaint()) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
         return;
     }
