@@ -153,20 +153,22 @@ class Picture:
 class XSession:
     """An Xvfb of its own, optionally with a window manager, and tools that act on it."""
 
-    def __init__(self, window_manager=False, screen="1024x768x24"):
+    def __init__(self, window_manager=False, screen="1024x768x24", server_args=()):
+        """screen is Xvfb's -screen geometry and depth; server_args go to Xvfb besides (such as
+        -cc, the class of the default visual)."""
         self.server = self.wm = None
         try:
-            self.start(window_manager, screen)
+            self.start(window_manager, screen, server_args)
         except BaseException:
             self.close()  # whatever came up goes again, however the start failed
             raise
 
-    def start(self, window_manager, screen):
+    def start(self, window_manager, screen, server_args):
         read_end, write_end = os.pipe()
         try:
             self.server = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-noreset",
-                 "-nolisten", "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
+                 "-nolisten", "tcp", *server_args], pass_fds=[write_end], stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL)
         finally:
             os.close(write_end)
