@@ -8,7 +8,6 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QPaintDevice>
-#include <QRegion>
 #include <QWindow>
 
 #include "platform/qt/start/toolkit.h"
@@ -24,24 +23,19 @@ bool WindowsTakePaint() {
     asked_of = QCoreApplication::instance();
     answer = false;
     if (asked_of == nullptr || QGuiApplication::primaryScreen() == nullptr) return answer;
+    // Qt's Wayland windows paint into shared-memory images of 32-bit ARGB, a format every
+    // compositor must take; their store makes its image only for a first paint.
+    if (OnWayland()) return answer = true;
     QWindow probe;
     probe.setSurfaceType(QSurface::RasterSurface);
     probe.resize(1, 1);
     probe.create();  // a window of the display's own, never mapped
     QBackingStore store(&probe);
+    // On X the image to paint in is made with the store's size, in the window's pixel format:
+    // none where Qt has no image format for its visual.
     store.resize(QSize(1, 1));
-    // On X the image to paint in is there once the store has its size; a Wayland store makes
-    // its buffer for the first paint. Beginning a paint where X has no image would itself warn.
     const QPaintDevice* device = store.paintDevice();
-    if (device == nullptr) {
-        const QRegion area(0, 0, 1, 1);
-        store.beginPaint(area);
-        device = store.paintDevice();
-        answer = device != nullptr && device->paintEngine() != nullptr;
-        store.endPaint();
-    } else {
-        answer = device->paintEngine() != nullptr;
-    }
+    answer = device != nullptr && device->paintEngine() != nullptr;
     return answer;
 }
 
