@@ -8,6 +8,7 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QPaintDevice>
+#include <QRegion>
 #include <QWindow>
 
 #include "platform/qt/start/toolkit.h"
@@ -32,10 +33,19 @@ bool WindowsTakePaint() {
     probe.create();  // a window of the display's own, never mapped
     QBackingStore store(&probe);
     // On X the image to paint in is made with the store's size, in the window's pixel format:
-    // none where Qt has no image format for its visual.
+    // none where Qt has no image format for its visual. Where Qt scales, the store hands out
+    // its scaled image only once a paint has begun; beginning one on no image would warn.
     store.resize(QSize(1, 1));
     const QPaintDevice* device = store.paintDevice();
-    answer = device != nullptr && device->paintEngine() != nullptr;
+    if (device != nullptr) {
+        answer = device->paintEngine() != nullptr;
+    } else {
+        const QRegion area(0, 0, 1, 1);
+        store.beginPaint(area);
+        device = store.paintDevice();
+        answer = device != nullptr && device->paintEngine() != nullptr;
+        store.endPaint();
+    }
     return answer;
 }
 
