@@ -16,14 +16,11 @@
 namespace platform::qt {
 
 bool WindowsTakePaint() {
-    // Asked by start-up's check and again by the error box that may follow it; the answer
-    // belongs to the display of one run of the toolkit.
-    static const QCoreApplication* asked_of = nullptr;
-    static bool answer = false;
-    if (asked_of == QCoreApplication::instance()) return answer;
-    asked_of = QCoreApplication::instance();
-    answer = false;
-    if (asked_of == nullptr || QGuiApplication::primaryScreen() == nullptr) return answer;
+    // Asked by start-up's check and, where that fails, by the error box: both are rare enough
+    // that the question is simply asked again.
+    bool answer = false;
+    if (QCoreApplication::instance() == nullptr || QGuiApplication::primaryScreen() == nullptr)
+        return answer;
     // Qt's Wayland windows paint into shared-memory images of 32-bit ARGB, a format every
     // compositor must take; their store makes its image only for a first paint.
     if (OnWayland()) return answer = true;
