@@ -43,10 +43,15 @@ void EndScreenDrawing();
 void NameScreenArea(int x, int y, int width, int height, const std::string& name);
 // Marks the area as the keyboard's place on the screen. While the screen has the keyboard focus
 // the area is framed over the shown picture (never in the back buffer, whose pixels stay the
-// game's alone), and the named area there is the one a reader finds focused.
+// game's alone), and the named area there is the one a reader finds focused. An empty area
+// marks no place: no frame, and no area focused.
 void ShowScreenCursor(int x, int y, int width, int height);
-// Tells a reader, once, what the latest action on the screen did.
+// Tells a reader, once, what the latest action on the screen did: while the screen has the
+// keyboard focus, since the words are about what the keyboard did there.
 void AnnounceOnScreen(const std::string& text);
+// The same wherever the focus is: for what a menu item or a window's shortcut did to the
+// screen, which the player may ask for from any control.
+void AnnounceFromAnyFocus(const std::string& text);
 // The text of what is drawn over the named areas (a box, a message); empty once nothing is.
 void SetScreenOverlayText(const std::string& text);
 

@@ -108,10 +108,17 @@ void AddMenuSeparator();
 void OpenSubmenu(const std::string& text);
 void CloseSubmenu();
 void SetMenuItemChecked(int id, bool on);
-// Key code in the low 16 bits; ShortcutShift / ShortcutControl / ShortcutAlt above them.
+// Greys the item out (off) or makes it choosable again (on); while it is greyed, the shortcuts
+// bound to its id raise nothing either. Items start choosable.
+void SetMenuItemEnabled(int id, bool on);
+// Key code in the low 16 bits; ShortcutShift / ShortcutControl / ShortcutAlt above them. A
+// letter key's code is its upper-case letter; the other keys the game binds have the
+// virtual-key codes that desktop toolkits give them.
 inline constexpr std::uint32_t ShortcutShift = 0x10000;
 inline constexpr std::uint32_t ShortcutControl = 0x20000;
 inline constexpr std::uint32_t ShortcutAlt = 0x40000;
+inline constexpr std::uint32_t KeyEscape = 0x1B;
+inline constexpr std::uint32_t KeyF1 = 0x70;
 void AddShortcut(std::uint32_t combination, int id);
 
 // Side-panel controls, placed in inner-area coordinates below the menu bar.

@@ -180,5 +180,23 @@ TEST_F(QtPlatform, TheBoardIsATableOfCellsThatAReaderCanFocusTellAndPress) {
     EXPECT_EQ(face->focusChild(), nullptr);
 }
 
+// What a menu item or a window's shortcut did is told whatever has the focus; what the board's
+// keys did only while the board has it.
+TEST_F(QtPlatform, WordsForAnyFocusAreToldWhereTheBoardsOwnAreNot) {
+    display::RedrawBoard(game::CellGrid{});
+    LevelButton(1)->setFocus();
+    platform::AnnounceOnScreen("Move 1, no cell turned.");
+    QAccessibleInterface* before = platform::qt::ScreenNoticeForTest();
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->text(QAccessible::Name), "") << "the board's words, without its focus";
+    platform::AnnounceFromAnyFocus("About: Tumblet, Version 0.6a, Norvik");
+    QAccessibleInterface* notice = platform::qt::ScreenNoticeForTest();
+    EXPECT_EQ(notice->text(QAccessible::Name), "About: Tumblet, Version 0.6a, Norvik");
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    platform::qt::DrawingScreenWidget()->setFocus(Qt::TabFocusReason);
+    platform::AnnounceFromAnyFocus("About box closed");
+    EXPECT_EQ(platform::qt::ScreenNoticeForTest()->text(QAccessible::Name), "About box closed");
+}
+
 }  // namespace
 }  // namespace qt_test

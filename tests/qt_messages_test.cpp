@@ -2,6 +2,8 @@
 // clicks, the pointer's sample, keys and shortcuts, and the keyboard's way through the window.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QTest>
@@ -9,6 +11,7 @@
 
 #include "platform/qt/screen/drawing_screen.h"
 #include "platform/qt/window/main_window.h"
+#include "platform/qt/window/menus.h"
 #include "platform/qt/window/panel.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -102,6 +105,47 @@ TEST_F(QtPlatform, ShortcutsRaiseTheirMenuEventsWithExactlyControlHeld) {
         EXPECT_EQ(menu_events, c.id ? 1 : 0) << c.key << " " << c.modifiers;
         EXPECT_EQ(id, c.id);
     }
+}
+
+// The ids of the menu events that a key raises, pointer moves and plain keys aside.
+std::vector<int> MenuEventsOf(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(Surface(), key, modifiers);
+    std::vector<int> ids;
+    for (const platform::Event& event : PendingEvents()) {
+        if (event.code == EventCode::MenuEvent) ids.push_back(event.item_id);
+    }
+    return ids;
+}
+
+// A greyed item can be neither chosen nor raised by any of its shortcuts, and says so to a
+// reader; the other items and their shortcuts go on as before.
+TEST_F(QtPlatform, AGreyedItemAndItsShortcutsRaiseNothingUntilItIsChoosableAgain) {
+    using Ids = std::vector<int>;
+    using platform::ShortcutControl;
+    constexpr int Sixty = 60, SixtyOne = 61;  // items of the test's own
+    platform::AddMenuTitle("More");
+    platform::AddMenuItem(Sixty, "Sixty\tCtrl+K");
+    platform::AddMenuItem(SixtyOne, "Sixty-one\tCtrl+J");
+    platform::AddShortcut(ShortcutControl | 'K', Sixty);
+    platform::AddShortcut(ShortcutControl | platform::ShortcutShift | 'K', Sixty);
+    platform::AddShortcut(ShortcutControl | 'J', SixtyOne);
+    QAction* sixty = platform::qt::MenuItemAction(Sixty);
+    ASSERT_TRUE(sixty->isEnabled()) << "items start choosable";
+    platform::SetMenuItemEnabled(Sixty, false);
+    EXPECT_FALSE(sixty->isEnabled());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(sixty)->state().disabled);
+    sixty->trigger();
+    EXPECT_EQ(MenuEventsOf(Qt::Key_K, Qt::ControlModifier), Ids{});
+    EXPECT_EQ(MenuEventsOf(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier), Ids{});
+    EXPECT_EQ(MenuEventsOf(Qt::Key_J, Qt::ControlModifier), Ids{SixtyOne}) << "its neighbour's";
+    EXPECT_TRUE(platform::qt::MenuItemAction(SixtyOne)->isEnabled());
+    platform::SetMenuItemEnabled(Sixty, true);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(sixty)->state().disabled);
+    sixty->trigger();
+    EXPECT_EQ(PendingEvents(), Events{Of(EventCode::MenuEvent, Sixty)});
+    EXPECT_EQ(MenuEventsOf(Qt::Key_K, Qt::ControlModifier), Ids{Sixty});
+    EXPECT_EQ(MenuEventsOf(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier), Ids{Sixty});
+    platform::SetMenuItemEnabled(99, false);  // no such item: nothing happens
 }
 
 // A key press is one message, a release another, and a shortcut's key press is its menu event

@@ -87,6 +87,10 @@ void SetMenuItemChecked(int id, bool on) {
     Record("SetMenuItemChecked", id, on);
     S().checked_items[id] = on;
 }
+void SetMenuItemEnabled(int id, bool on) {
+    Record("SetMenuItemEnabled", id, on);
+    S().enabled_items[id] = on;
+}
 void AddShortcut(std::uint32_t combination, int id) { Record("AddShortcut", combination, id); }
 void AddGroupFrame(int id, int x, int y, int width, int height, const std::string& text) {
     Record("AddGroupFrame", id, x, y, width, height, text);
@@ -149,5 +153,9 @@ void ShowScreenCursor(int x, int y, int width, int height) {
     S().screen_cursor = {x, y, width, height, {}};
 }
 void AnnounceOnScreen(const std::string& text) { S().announced.push_back(text); }
+void AnnounceFromAnyFocus(const std::string& text) {
+    S().announced.push_back(text);
+    S().announced_to_any_focus.push_back(text);
+}
 
 }  // namespace platform

@@ -46,13 +46,17 @@ struct FakeState {
     int create_menu_bar_result = 1;
 
     std::map<int, bool> checked_items;
+    // Each item that SetMenuItemEnabled was called for, as the latest call left it.
+    std::map<int, bool> enabled_items;
     std::map<int, std::string> control_texts;
     // The words for screen readers are kept apart from calls, since they take no part in the
     // drawing: each named area by its (x, y, width, height), in the order first named.
     std::vector<NamedArea> screen_areas;
     std::string overlay_text;
-    NamedArea screen_cursor;             // the area last marked as the keyboard's place
-    std::vector<std::string> announced;  // every AnnounceOnScreen, in order
+    NamedArea screen_cursor;  // the area last marked as the keyboard's place
+    // Every AnnounceOnScreen and AnnounceFromAnyFocus in order, and the latter's words alone.
+    std::vector<std::string> announced;
+    std::vector<std::string> announced_to_any_focus;
 };
 
 FakeState& State();

@@ -193,9 +193,10 @@ class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterf
         if (AreaAccessible* area = CursorArea()) Notify(area, QAccessible::Focus);
     }
 
-    // Only while the screen has the focus: the words are about what the keyboard did there.
-    void Tell(const QString& words) {
-        if (!widget()->hasFocus() || words.isEmpty()) return;
+    // Unless any focus will do, only while the screen has the focus: the words are about what
+    // the keyboard did there.
+    void Tell(const QString& words, bool any_focus) {
+        if ((!any_focus && !widget()->hasFocus()) || words.isEmpty()) return;
         next_notice_ = (next_notice_ + 1) % NoticeCount;
         auto* notice = static_cast<NoticeAccessible*>(Notice());
         notice->SetText(words);
@@ -375,7 +376,13 @@ void NameScreenArea(int x, int y, int width, int height, const std::string& name
 }
 
 void AnnounceOnScreen(const std::string& text) {
-    if (qt::ScreenAccessible* screen = qt::Screen()) screen->Tell(QString::fromStdString(text));
+    if (qt::ScreenAccessible* screen = qt::Screen())
+        screen->Tell(QString::fromStdString(text), false);
+}
+
+void AnnounceFromAnyFocus(const std::string& text) {
+    if (qt::ScreenAccessible* screen = qt::Screen())
+        screen->Tell(QString::fromStdString(text), true);
 }
 
 void SetScreenOverlayText(const std::string& text) {

@@ -22,6 +22,8 @@ namespace {
 constexpr int MenuBarPixels = 20;
 
 constexpr char CheckedProperty[] = "tumbletChecked";
+// The item id a shortcut raises, so that greying the item out silences its shortcuts too.
+constexpr char ShortcutItemProperty[] = "tumbletShortcutItem";
 
 // The menu bar from its making to the platform's release.
 struct MenuState {
@@ -33,6 +35,18 @@ struct MenuState {
 MenuState state;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// Letters and digits are their own codes in Qt as well; the other keys are Qt's own.
+Qt::Key QtKey(std::uint32_t code) {
+    switch (code) {
+        case KeyEscape:
+            return Qt::Key_Escape;
+        case KeyF1:
+            return Qt::Key_F1;
+        default:
+            return static_cast<Qt::Key>(code);
+    }
+}
 
 }  // namespace
 
@@ -99,16 +113,26 @@ void SetMenuItemChecked(int id, bool on) {
     action->setChecked(on);
 }
 
+void SetMenuItemEnabled(int id, bool on) {
+    if (QAction* action = qt::MenuItemAction(id)) action->setEnabled(on);
+    QWidget* window = qt::MainWindowWidget();
+    if (window == nullptr) return;
+    for (QShortcut* shortcut : window->findChildren<QShortcut*>()) {
+        if (shortcut->property(ShortcutItemProperty).toInt() == id) shortcut->setEnabled(on);
+    }
+}
+
 void AddShortcut(std::uint32_t combination, int id) {
     QWidget* window = qt::MainWindowWidget();
     if (window == nullptr) return;
-    const auto key = static_cast<Qt::Key>(combination & 0xFFFF);
+    const auto key = QtKey(combination & 0xFFFF);
     Qt::KeyboardModifiers modifiers;
     if (combination & ShortcutShift) modifiers |= Qt::ShiftModifier;
     if (combination & ShortcutControl) modifiers |= Qt::ControlModifier;
     if (combination & ShortcutAlt) modifiers |= Qt::AltModifier;
     auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(modifiers, key)), window);
     shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setProperty(ShortcutItemProperty, id);
     QObject::connect(shortcut, &QShortcut::activated, shortcut,
                      [id] { qt::PushMessage({.code = EventCode::MenuEvent, .item_id = id}); });
 }
