@@ -28,7 +28,38 @@ std::string Arrow(int angle) {
            (angle == game::SolvedAngle ? ", green" : ", red");
 }
 
+// A step through the history jumps from one board to another at once, so only where the two
+// differ is told, not how the chain got there.
+std::string StepWords(const char* step, int move, const game::CellGrid& from,
+                      const game::CellGrid& to) {
+    std::string cells;
+    int cell_count = 0;
+    for (int row = 0; row < game::BoardSide; ++row) {
+        for (int column = 0; column < game::BoardSide; ++column) {
+            if (from[column][row] == to[column][row]) continue;
+            cells +=
+                (cells.empty() ? ": " : "; ") + Place(column, row) + ": " + Arrow(to[column][row]);
+            ++cell_count;
+        }
+    }
+    std::string words = std::string(step) + ": move " + std::to_string(move) + ", ";
+    if (cell_count == 0) return words + "no cell changed.";
+    return words + std::to_string(cell_count) + (cell_count == 1 ? " cell" : " cells") +
+           " changed" + cells + ".";
+}
+
 }  // namespace
+
+std::string UndoWords(int undone_move, const game::CellGrid& from, const game::CellGrid& to) {
+    return StepWords("Undone", undone_move, from, to);
+}
+
+std::string RedoWords(int redone_move, const game::CellGrid& from, const game::CellGrid& to,
+                      bool won) {
+    std::string words = StepWords("Redone", redone_move, from, to);
+    if (won) words += " " + WinWords();
+    return words;
+}
 
 std::string CellName(int column, int row, int angle) {
     return Place(column, row) + ": " + Arrow(angle);

@@ -18,6 +18,14 @@ std::string CellName(int column, int row, int angle);
 // at each turn, marked as such, so that the last words about a cell are its arrow now.
 std::string TurnWords(const std::vector<game::QuarterTurn>& turns, int move_count, bool won);
 
+// What an undo or a redo did, for a reader: "Undone: move n" with the number of the move taken
+// back, or "Redone: move n" with that of the move made again, then the cells whose arrows
+// differ between the two boards, row by row, each with its arrow now; a redo that brings a
+// win back says so.
+std::string UndoWords(int undone_move, const game::CellGrid& from, const game::CellGrid& to);
+std::string RedoWords(int redone_move, const game::CellGrid& from, const game::CellGrid& to,
+                      bool won);
+
 // Names the 36 played cells where they lie on the screen, row by row, and drops any overlay
 // text: called whenever the board is drawn afresh, over whatever lay on it.
 void DescribeBoard(const game::CellGrid& board);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <algorithm>
 #include <chrono>
 
 #include "display/cell_drawing.h"
@@ -133,6 +134,54 @@ TEST_F(QtPlatform, TheAboutBoxHasAOnePixelFrameAndStaysAboveTheBand) {
     for (int y = BandTop; y < display::ScreenHeight; ++y)
         for (int x = 0; x < BoardWidth; ++x)
             ASSERT_EQ(BackBuffer().pixel(x, y), before.pixel(x, y));
+}
+
+// Every line of How to play fits its panel in the screen's font: a line too wide would lay
+// its white band over the frame's right edge and the board beyond it. The box stays on the
+// board, above the band below it.
+TEST_F(QtPlatform, HowToPlayFitsItsLinesInsideItsFrameOnTheBoard) {
+    game::CellGrid board{};
+    board[5][5] = 180;
+    display::RedrawBoard(board);
+    const QImage before = BackBufferImage().copy();
+    display::ShowHowToPlay();
+    const QImage after = BackBufferImage();
+    // The frame: the black pixels that changed, from the top left to the bottom right.
+    QRect frame;
+    for (int y = 0; y < 212; ++y) {
+        for (int x = 0; x < 192; ++x) {
+            if (after.pixel(x, y) != before.pixel(x, y) && Pixel(x, y) == 0xFF000000u)
+                frame |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_LT(frame.bottom(), 192);
+    for (int y = 0; y < 212; ++y) {
+        for (int x = 0; x < 192; ++x) {
+            if (!frame.contains(x, y)) {
+                ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+    for (int x = frame.left(); x <= frame.right(); ++x) {
+        ASSERT_EQ(Pixel(x, frame.top()), 0xFF000000u) << x;
+        ASSERT_EQ(Pixel(x, frame.bottom()), 0xFF000000u) << x;
+    }
+    for (int y = frame.top(); y <= frame.bottom(); ++y) {
+        ASSERT_EQ(Pixel(frame.left(), y), 0xFF000000u) << y;
+        ASSERT_EQ(Pixel(frame.right(), y), 0xFF000000u) << y;
+    }
+    // The panel inside is white but for the glyphs, and keeps a white margin on its right.
+    const QRect panel = frame.adjusted(1, 1, -1, -1);
+    int dark = 0, rightmost = 0;
+    for (int y = panel.top(); y <= panel.bottom(); ++y) {
+        for (int x = panel.left(); x <= panel.right(); ++x) {
+            if (QColor::fromRgb(Pixel(x, y)).value() < 160)
+                ++dark, rightmost = std::max(rightmost, x);
+        }
+    }
+    EXPECT_GT(dark, 400) << "ten lines of glyphs and a title";
+    EXPECT_LT(rightmost, panel.right() - 4);
 }
 
 TEST_F(QtPlatform, TheWinMessageIsBlackOnWhiteEvenAfterAColouredPass) {

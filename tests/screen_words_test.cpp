@@ -82,6 +82,29 @@ TEST_F(ScreenWords, AMoveIsToldByItsNumberItsTurnsInChainOrderAndTheWin) {
     }
 }
 
+// An undo or a redo jumps from one board to the other, so only the cells that differ between
+// them are told, row by row, with the arrows they show now; the win comes back with a redo.
+TEST_F(ScreenWords, AStepThroughTheHistoryIsToldByTheCellsItChanged) {
+    using tumblet_test::BoardFrom;
+    using tumblet_test::DefaultRows;
+    using tumblet_test::With;
+    const game::CellGrid start = BoardFrom(DefaultRows);
+    // (4,1) is told before (1,3), the row above first, whatever order the chain turned them in.
+    const game::CellGrid two = BoardFrom(With(With(DefaultRows, 1, 3, 'L'), 4, 1, 'D'));
+    EXPECT_EQ(display::UndoWords(4, two, start),
+              "Undone: move 4, 2 cells changed: Row 2, column 5: arrow up, red; "
+              "Row 4, column 2: arrow up, red.");
+    EXPECT_EQ(display::RedoWords(4, start, two, false),
+              "Redone: move 4, 2 cells changed: Row 2, column 5: arrow down, green; "
+              "Row 4, column 2: arrow left, red.");
+    // A move that turned nothing, or turned a cell round to its own arrow, changed no cell.
+    EXPECT_EQ(display::UndoWords(1, start, start), "Undone: move 1, no cell changed.");
+    const game::CellGrid won = BoardFrom(tumblet_test::AllDownRows);
+    EXPECT_EQ(
+        display::RedoWords(9, BoardFrom(With(tumblet_test::AllDownRows, 5, 5, 'R')), won, true),
+        "Redone: move 9, 1 cell changed: Row 6, column 6: arrow down, green. You have won!");
+}
+
 // Played from the board: (2,2) is turned four times round to the arrow it had, and each of its
 // turns is heard.
 TEST_F(ScreenWords, ACellTurnedRoundToItsOwnArrowIsHeardAtEachTurn) {
