@@ -40,4 +40,6 @@ void ShowCursor(Cell cursor) {
     platform::ShowScreenCursor(CellSize * cursor.column, CellSize * cursor.row, CellSize, CellSize);
 }
 
+void HideCursor() { platform::ShowScreenCursor(0, 0, 0, 0); }
+
 }  // namespace shell

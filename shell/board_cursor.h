@@ -19,5 +19,7 @@ Cell MoveCursor(Cell cursor, platform::ScreenKey key);
 
 // Frames the cursor's cell for the player and puts a reader's focus there.
 void ShowCursor(Cell cursor);
+// No cell framed and none focused, for as long as something covers the board.
+void HideCursor();
 
 }  // namespace shell

@@ -2,10 +2,9 @@
 #include "shell/board_press.h"
 
 #include "display/board_geometry.h"
-#include "display/cell_drawing.h"
 #include "display/cell_words.h"
-#include "display/overlays.h"
 #include "platform/screen.h"
+#include "shell/overlay_boxes.h"
 #include "shell/play_turn.h"
 
 namespace shell {
@@ -20,11 +19,8 @@ std::optional<Cell> CellAtPoint(int x, int y) {
 }
 
 void PressBoard(Session& session, std::optional<Cell> cell) {
-    if (session.about_shown) {
-        display::RedrawBoard(session.game.board);
-        session.about_shown = false;
-        platform::PresentScreen();
-        platform::AnnounceOnScreen(display::AboutClosedWords);
+    if (session.box != Box::None) {
+        ClearBox(session);
     } else if (cell && !session.game.game_won) {
         const game::Move move = PlayTurn(session.game, cell->column, cell->row);
         session.game = move.game;

@@ -13,8 +13,8 @@ namespace shell {
 // visible, row 6. Any other point, the side panel's among them, has no cell.
 std::optional<Cell> CellAtPoint(int x, int y);
 
-// One press, wherever it came from. While the About box is shown the press only clears it,
-// wherever it fell; otherwise a press on a cell plays it unless the game is won.
+// One press, wherever it came from. While a box is shown the press only clears it, wherever it
+// fell; otherwise a press on a cell plays it unless the game is won.
 void PressBoard(Session& session, std::optional<Cell> cell);
 
 }  // namespace shell

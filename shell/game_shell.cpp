@@ -4,11 +4,11 @@
 #include "display/board_geometry.h"
 #include "display/cell_drawing.h"
 #include "display/cell_images.h"
-#include "display/overlays.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "shell/board_press.h"
 #include "shell/ids.h"
+#include "shell/overlay_boxes.h"
 #include "shell/window_layout.h"
 
 namespace shell {
@@ -66,10 +66,12 @@ void OnMenu(Session& session, int id) {
         DealNewGame(session, session.game.layout_id, session.game.level);
     } else if (id == QuitItem) {
         platform::EndProgram();
+    } else if (id == HowToPlayItem) {
+        ShowBox(session, Box::HowToPlay);
     } else if (id == AboutItem) {
-        display::ShowAboutBox();
-        session.about_shown = true;
-        platform::AnnounceOnScreen(display::AboutWords());
+        ShowBox(session, Box::About);
+    } else if (id == CloseBoxCommand) {
+        ClearBox(session);
     }
 }
 
@@ -81,7 +83,8 @@ void OnScreenKey(Session& session, platform::ScreenKey key) {
     const Cell moved = MoveCursor(session.cursor, key);
     if (moved == session.cursor) return;
     session.cursor = moved;
-    ShowCursor(session.cursor);
+    // Under a box the cursor moves unseen, and shows where it went once the box is cleared.
+    if (session.box == Box::None) ShowCursor(session.cursor);
 }
 
 // A reader presses one of the named cells, at its centre; the press also makes it the
@@ -91,7 +94,7 @@ void OnScreenPress(Session& session, int x, int y) {
     const std::optional<Cell> cell = CellAtPoint(x, y);
     if (!cell || cell->row >= game::BoardSide) return;
     session.cursor = *cell;
-    ShowCursor(session.cursor);
+    if (session.box == Box::None) ShowCursor(session.cursor);
     PressBoard(session, cell);
 }
 

@@ -6,10 +6,13 @@
 
 namespace shell {
 
+// The boxes that can lie over the board.
+enum class Box { None, About, HowToPlay };
+
 struct Session {
     game::Game game;
-    // The About box lies over the board until the next press, which only clears it.
-    bool about_shown = false;
+    // The box over the board, if any: the next press only clears it, and so does Escape.
+    Box box = Box::None;
     // Where the keyboard plays: the first cell until the player moves it, then kept for the run.
     Cell cursor;
 };

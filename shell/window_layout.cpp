@@ -34,6 +34,7 @@ void AddBoardsSubmenu() {
 
 void BuildMenus() {
     if (platform::CreateMenuBar() == 0) return;
+    using platform::ShortcutControl;
     platform::AddMenuTitle("File");
     platform::AddMenuItem(NewItem, "New\tCtrl+N");
     platform::AddMenuSeparator();
@@ -41,9 +42,12 @@ void BuildMenus() {
     platform::AddMenuTitle("Settings");
     AddBoardsSubmenu();
     platform::AddMenuTitle("Help");
+    platform::AddMenuItem(HowToPlayItem, "How to play\tF1");
     platform::AddMenuItem(AboutItem, "About...");
-    platform::AddShortcut(platform::ShortcutControl | 'N', NewItem);
-    platform::AddShortcut(platform::ShortcutControl | 'Q', QuitItem);
+    platform::AddShortcut(ShortcutControl | 'N', NewItem);
+    platform::AddShortcut(ShortcutControl | 'Q', QuitItem);
+    platform::AddShortcut(platform::KeyF1, HowToPlayItem);
+    platform::AddShortcut(platform::KeyEscape, CloseBoxCommand);
 }
 
 void BuildSidePanel() {
@@ -75,6 +79,7 @@ void DescribeWindow() {
     }
     platform::SetAccessibleText(NewItem, "New", "Deal the chosen board again");
     platform::SetAccessibleText(QuitItem, "Quit", "End the game");
+    platform::SetAccessibleText(HowToPlayItem, "How to play", "Show the rules and the keys");
     platform::SetAccessibleText(AboutItem, "About", "Show who made the game");
     for (int layout = 0; layout < game::LayoutCount; ++layout) {
         platform::SetAccessibleText(LayoutItem(layout), std::string(game::LayoutName(layout)),

@@ -6,7 +6,7 @@ namespace shell {
 inline constexpr int PanelIndent = 30;
 inline constexpr int LevelBase = 50;
 
-// The menus and the two shortcuts; without a menu bar the game runs without both.
+// The menus and their shortcuts, with Escape's; without a menu bar the game runs without them.
 void BuildMenus();
 // The move count and the eight level buttons, "1" selected.
 void BuildSidePanel();

@@ -102,7 +102,7 @@ TEST_F(BoardKeys, APressKeyKeepsTheRulesOfAClickAboutBoxAndWin) {
                              {tumblet_test::Menu(shell::AboutItem), Key(ScreenKey::CursorDown),
                               Key(ScreenKey::Press), Key(ScreenKey::Press)});
     EXPECT_EQ(Game().move_count, 1);
-    EXPECT_FALSE(session_.about_shown);
+    EXPECT_EQ(session_.box, shell::Box::None);
     EXPECT_EQ(Game().board[0][0], game::AngleRight) << "(0,1) points up into (0,0), which turns";
 
     // After a win a press plays nothing until a new game.
@@ -134,11 +134,11 @@ TEST_F(BoardKeys, AReadersPressPlaysTheCellAtItsPointAndMovesTheCursorThere) {
 TEST_F(BoardKeys, AReadersPressOnlyClearsTheAboutBoxFromACell) {
     tumblet_test::RunToClose(session_, {tumblet_test::Menu(shell::AboutItem),
                                         tumblet_test::ReaderPress(32 * 3 + 16, 200)});
-    EXPECT_TRUE(session_.about_shown);
+    EXPECT_EQ(session_.box, shell::Box::About);
     Fresh();
     tumblet_test::RunToClose(session_, {tumblet_test::Menu(shell::AboutItem),
                                         tumblet_test::ReaderPress(32 * 3 + 16, 32 * 4 + 16)});
-    EXPECT_FALSE(session_.about_shown);
+    EXPECT_EQ(session_.box, shell::Box::None);
     EXPECT_EQ(Game().move_count, 0);
     EXPECT_EQ(session_.cursor, (Cell{3, 4})) << "the cursor goes there all the same";
 }

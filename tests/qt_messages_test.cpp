@@ -117,6 +117,20 @@ std::vector<int> MenuEventsOf(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     return ids;
 }
 
+// F1 and Escape are window shortcuts: they reach the game wherever the focus is, the board
+// included, whose own keys leave them alone.
+TEST_F(QtPlatform, TheHelpKeysRaiseTheirMenuEventsFromAnyFocus) {
+    using Ids = std::vector<int>;
+    for (QWidget* focus : {static_cast<QWidget*>(LevelButton(1)),
+                           static_cast<QWidget*>(platform::qt::DrawingScreenWidget())}) {
+        focus->setFocus(Qt::TabFocusReason);
+        const char* where = focus == LevelButton(1) ? "on Level 1" : "on the board";
+        EXPECT_EQ(MenuEventsOf(Qt::Key_F1), Ids{ids::HowToPlayItem}) << where;
+        EXPECT_EQ(MenuEventsOf(Qt::Key_Escape), Ids{ids::CloseBoxCommand}) << where;
+        EXPECT_EQ(MenuEventsOf(Qt::Key_Escape, Qt::ShiftModifier), Ids{}) << where;
+    }
+}
+
 // A greyed item can be neither chosen nor raised by any of its shortcuts, and says so to a
 // reader; the other items and their shortcuts go on as before.
 TEST_F(QtPlatform, AGreyedItemAndItsShortcutsRaiseNothingUntilItIsChoosableAgain) {

@@ -143,9 +143,9 @@ TEST_F(QtPlatform, HowToPlayFitsItsLinesInsideItsFrameOnTheBoard) {
     game::CellGrid board{};
     board[5][5] = 180;
     display::RedrawBoard(board);
-    const QImage before = BackBufferImage().copy();
+    const QImage before = BackBuffer().copy();
     display::ShowHowToPlay();
-    const QImage after = BackBufferImage();
+    const QImage after = BackBuffer();
     // The frame: the black pixels that changed, from the top left to the bottom right.
     QRect frame;
     for (int y = 0; y < 212; ++y) {

@@ -84,7 +84,7 @@ TEST_F(Shell, StartsUpInOrderAndPresentsNothingBeforeTheFirstPass) {
     EXPECT_EQ(calls.back(), FormatCall("EndProgram"));
     EXPECT_EQ(exit_code_, 0);
     EXPECT_EQ(Game(), game::NewGame(0, 1)) << "the Default board at level 1, no moves";
-    EXPECT_FALSE(session_.about_shown);
+    EXPECT_EQ(session_.box, shell::Box::None);
     EXPECT_EQ(session_.cursor, (Cell{0, 0}));
 }
 
@@ -93,7 +93,7 @@ TEST_F(Shell, StartUpDealsAfreshWhateverTheSessionHeld) {
     session_.game = game::NewGame(4, 6);
     session_.game.move_count = 9;
     session_.game.game_won = true;
-    session_.about_shown = true;
+    session_.box = shell::Box::About;
     session_.cursor = {3, 3};
     Run({PressAt(40, 40)});
     EXPECT_EQ(Game().move_count, 1) << "neither the About box nor a win holds the press back";
@@ -278,7 +278,7 @@ TEST_F(Shell, TheLevelButtonAlreadySelectedDealsAFreshGameAtThatLevel) {
 TEST_F(Shell, TheAboutBoxSwallowsTheNextPressEvenAfterANewGame) {
     Run({Menu(shell::AboutItem), Menu(shell::NewItem), PressAt(40, 40), PressAt(40, 40)});
     EXPECT_EQ(Game().move_count, 1) << "only the second press plays";
-    EXPECT_FALSE(session_.about_shown);
+    EXPECT_EQ(session_.box, shell::Box::None);
     EXPECT_EQ(CountCalls("FillBox"), 2);
 }
 
@@ -288,10 +288,10 @@ TEST_F(Shell, APressAnywhereOnlyClearsTheAboutBox) {
     for (const ScriptedEvent& press : {PressAt(250, 70), PressAt(-1, -1), PressAt(40, 40)}) {
         Fresh();
         Run({Menu(shell::AboutItem)});
-        ASSERT_TRUE(session_.about_shown);
+        ASSERT_EQ(session_.box, shell::Box::About);
         State().calls.clear();
         Passes({press});
-        EXPECT_FALSE(session_.about_shown);
+        EXPECT_EQ(session_.box, shell::Box::None);
         EXPECT_EQ(Game().move_count, 0);
         EXPECT_EQ(CountCalls("DrawSprite"), 36);
         EXPECT_EQ(CallsNamed({"PresentScreen"}).size(), 2u) << "its own and the common tail's";

@@ -62,6 +62,16 @@ inline int RunToClose(shell::Session& session,
     }
 }
 
+// Starts the game in the session and runs the scripted events, leaving it waiting for the next.
+inline void StartAndRun(shell::Session& session,
+                        const std::vector<platform::fake::ScriptedEvent>& events) {
+    platform::fake::State().events.assign(events.begin(), events.end());
+    try {
+        shell::RunGame(session);
+    } catch (const platform::fake::ScriptRanOut&) {
+    }
+}
+
 // Runs one pass of the loop in the session for each scripted event, from where it stands.
 inline void RunPasses(shell::Session& session,
                       const std::vector<platform::fake::ScriptedEvent>& events) {

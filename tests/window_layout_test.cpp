@@ -22,38 +22,42 @@ TEST_F(WindowLayout, MenusComeInTreeOrderWithTheirIdsHintsAndShortcuts) {
     shell::BuildMenus();
     const auto item = [](int id, const char* text) { return FormatCall("AddMenuItem", id, text); };
     const std::string separator = FormatCall("AddMenuSeparator");
-    EXPECT_EQ(State().calls, (Calls{
-                                 FormatCall("CreateMenuBar"),
-                                 FormatCall("AddMenuTitle", "File"),
-                                 item(shell::NewItem, "New\tCtrl+N"),
-                                 separator,
-                                 item(shell::QuitItem, "Quit\tCtrl+Q"),
-                                 FormatCall("AddMenuTitle", "Settings"),
-                                 FormatCall("OpenSubmenu", "Boards"),
-                                 item(LayoutItem(0), "Default"),
-                                 FormatCall("SetMenuItemChecked", LayoutItem(0), true),
-                                 separator,
-                                 item(LayoutItem(1), "Border"),
-                                 item(LayoutItem(2), "Point"),
-                                 item(LayoutItem(3), "Circle"),
-                                 separator,
-                                 item(LayoutItem(4), "Cross"),
-                                 item(LayoutItem(5), "St.Andrew's Cross"),
-                                 separator,
-                                 item(LayoutItem(6), "Chess Board I"),
-                                 item(LayoutItem(7), "Chess Board II"),
-                                 separator,
-                                 item(LayoutItem(8), "Lines vertical I"),
-                                 item(LayoutItem(9), "Lines vertical II"),
-                                 separator,
-                                 item(LayoutItem(10), "Lines horizontal I"),
-                                 item(LayoutItem(11), "Lines horizontal II"),
-                                 FormatCall("CloseSubmenu"),
-                                 FormatCall("AddMenuTitle", "Help"),
-                                 item(shell::AboutItem, "About..."),
-                                 FormatCall("AddShortcut", 0x2004E, shell::NewItem),   // Control+N
-                                 FormatCall("AddShortcut", 0x20051, shell::QuitItem),  // Control+Q
-                             }));
+    EXPECT_EQ(State().calls,
+              (Calls{
+                  FormatCall("CreateMenuBar"),
+                  FormatCall("AddMenuTitle", "File"),
+                  item(shell::NewItem, "New\tCtrl+N"),
+                  separator,
+                  item(shell::QuitItem, "Quit\tCtrl+Q"),
+                  FormatCall("AddMenuTitle", "Settings"),
+                  FormatCall("OpenSubmenu", "Boards"),
+                  item(LayoutItem(0), "Default"),
+                  FormatCall("SetMenuItemChecked", LayoutItem(0), true),
+                  separator,
+                  item(LayoutItem(1), "Border"),
+                  item(LayoutItem(2), "Point"),
+                  item(LayoutItem(3), "Circle"),
+                  separator,
+                  item(LayoutItem(4), "Cross"),
+                  item(LayoutItem(5), "St.Andrew's Cross"),
+                  separator,
+                  item(LayoutItem(6), "Chess Board I"),
+                  item(LayoutItem(7), "Chess Board II"),
+                  separator,
+                  item(LayoutItem(8), "Lines vertical I"),
+                  item(LayoutItem(9), "Lines vertical II"),
+                  separator,
+                  item(LayoutItem(10), "Lines horizontal I"),
+                  item(LayoutItem(11), "Lines horizontal II"),
+                  FormatCall("CloseSubmenu"),
+                  FormatCall("AddMenuTitle", "Help"),
+                  item(shell::HowToPlayItem, "How to play\tF1"),
+                  item(shell::AboutItem, "About..."),
+                  FormatCall("AddShortcut", 0x2004E, shell::NewItem),   // Control+N
+                  FormatCall("AddShortcut", 0x20051, shell::QuitItem),  // Control+Q
+                  FormatCall("AddShortcut", platform::KeyF1, shell::HowToPlayItem),
+                  FormatCall("AddShortcut", platform::KeyEscape, shell::CloseBoxCommand),
+              }));
 }
 
 TEST_F(WindowLayout, WithoutAMenuBarNoMenusAndNoShortcutsAreMade) {
@@ -86,19 +90,38 @@ TEST_F(WindowLayout, SidePanelControlsStandAtTheirPlacesWithLevelOneSelected) {
               }));
 }
 
+// The id a recorded call names first.
+int IdOf(const std::string& call) { return std::stoi(call.substr(call.find('(') + 1)); }
+// The id an AddShortcut call binds, its last argument.
+int ShortcutIdOf(const std::string& call) { return std::stoi(call.substr(call.rfind(',') + 1)); }
+
 // Events and a reader's texts find an item or a control by its id alone, so no two share one,
-// and none takes the drawing screen's.
+// and none takes the drawing screen's. The ids the game had from the start keep their numbers
+// and the gaps between them; every later one comes after the last control's, 42, so that none
+// falls into a gap. A shortcut raises either an item's id or one that nothing else has.
 TEST_F(WindowLayout, EveryItemAndControlHasAnIdOfItsOwn) {
     shell::BuildMenus();
     shell::BuildSidePanel();
+    std::set<int> first_ids = {11, 14, 30, 31, 32, 33};
+    for (int id = 17; id <= 28; ++id) first_ids.insert(id);
+    for (int id = 35; id <= 42; ++id) first_ids.insert(id);
     std::set<int> ids;
     for (const std::string& call : platform::fake::CallsNamed(
              {"AddMenuItem", "AddGroupFrame", "AddTextLabel", "AddRadioButton"})) {
-        const int id = std::stoi(call.substr(call.find('(') + 1));
+        const int id = IdOf(call);
         EXPECT_NE(id, platform::DrawingScreenId) << call;
         EXPECT_TRUE(ids.insert(id).second) << call << " takes an id already given";
+        EXPECT_TRUE(first_ids.count(id) == 1 || id > 42) << call;
     }
-    EXPECT_EQ(ids.size(), 3u + 12 + 3 + 8) << "New, Quit, About, the boards, the panel's controls";
+    EXPECT_EQ(ids.size(), 4u + 12 + 3 + 8)
+        << "New, Quit, How to play, About, the boards, the panel's controls";
+    std::set<int> commands;  // raised by a shortcut alone
+    for (const std::string& call : platform::fake::CallsNamed({"AddShortcut"})) {
+        const int id = ShortcutIdOf(call);
+        if (ids.count(id) == 0) commands.insert(id);
+    }
+    EXPECT_EQ(commands, std::set<int>{shell::CloseBoxCommand});
+    EXPECT_GT(shell::CloseBoxCommand, 42);
 }
 
 TEST_F(WindowLayout, TheCheckMarkEndsOnTheChosenBoardAlone) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """On the desktop settings people run, larger fonts and dark themes among them, the window
 keeps its size, the board shows whole and plays where it is drawn, the menu bar keeps its three
-titles (none folded behind the bar's extension button), the side panel's texts and the About
-box's show whole, and every text stays readable against what is behind it."""
+titles (none folded behind the bar's extension button), the side panel's texts and those of
+How to play and the About box show whole, and every text stays readable against what is behind
+it."""
 import contextlib
 import os
 import sys
@@ -14,6 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11
 from arguments import ASSETS, BINARY, main  # noqa: E402
 from game import Game, GameAssertions  # noqa: E402
 from layout import (ABOUT_FRAME_BOTTOM_RIGHT, ABOUT_FRAME_TOP_LEFT, ABOUT_KEYS, CELL,  # noqa: E402
+                    HOW_TO_PLAY_FRAME_BOTTOM_RIGHT, HOW_TO_PLAY_FRAME_TOP_LEFT, HOW_TO_PLAY_LINES,
                     LABEL_BOX, LEVEL_Y, MENU_BAR, cell_point)
 from rules import default_board, play  # noqa: E402
 from xsession import XSession  # noqa: E402
@@ -133,22 +135,41 @@ class DesktopFonts(GameAssertions, unittest.TestCase):
             game.x.wait_for(lambda: game.popups() == 0, what="the menu at %s to close" % left)
         return [((left + right) // 2, MENU_BAR // 2) for left, right in titles]
 
-    def check_about_box(self, game, help_title):
-        """The About box's text stays on its white panel, in three lines with white between:
-        a character cell taller than the lines' spacing would cut into the line above, and a
-        line too wide would run over the board."""
-        before = game.settled(game.grab)
-        game.open_menu(help_title, ABOUT_KEYS)
-        game.x.wait_for(game.about_shown, what="the About box")
-        after = game.settled(game.grab)
-        (left, top), (right, bottom) = ABOUT_FRAME_TOP_LEFT, ABOUT_FRAME_BOTTOM_RIGHT
+    def check_box(self, before, after, frame, line_count, what):
+        """A box's text stays on its white panel, in its lines with white between: a character
+        cell taller than the lines' spacing would cut into the line above, and a line too wide
+        would lay its white band over the frame and run over the board."""
+        (left, top), (right, bottom) = frame
         changed = [(x, y) for y in range(6 * CELL) for x in range(6 * CELL)
                    if not (left <= x <= right and top <= y <= bottom)
                    and before.pixel(x, MENU_BAR + y) != after.pixel(x, MENU_BAR + y)]
-        self.assertEqual(changed[:5], [], "the About box drew outside its frame")
+        self.assertEqual(changed[:5], [], "%s drew outside its frame" % what)
+        edges = [(x, y) for x in range(left, right + 1) for y in (top, bottom)] + \
+            [(x, y) for y in range(top, bottom + 1) for x in (left, right)]
+        self.assertEqual([p for p in edges if after.pixel(p[0], MENU_BAR + p[1]) != (0, 0, 0)][:5],
+                         [], "%s's frame is whole" % what)
         panel = Area(after, left + 1, MENU_BAR + top + 1, right - left - 1, bottom - top - 1)
         lines = runs(sorted({y for _, y in panel.ink(TEXT_INK)}), join=1)
-        self.assertEqual(len(lines), 3, "rows of text in the About box: %s" % lines)
+        self.assertEqual(len(lines), line_count, "rows of text in %s: %s" % (what, lines))
+
+    def check_about_box(self, game, help_title):
+        before = game.settled(game.grab)
+        game.open_menu(help_title, ABOUT_KEYS)
+        game.x.wait_for(game.about_shown, what="the About box")
+        self.check_box(before, game.settled(game.grab),
+                       (ABOUT_FRAME_TOP_LEFT, ABOUT_FRAME_BOTTOM_RIGHT), 3, "the About box")
+
+    def check_how_to_play(self, game):
+        """How to play as the About box, its longer lines kept on its panel by the same font;
+        Escape gives the window back as it was."""
+        before = game.settled(game.grab)
+        game.key("F1")
+        game.x.wait_for(game.how_to_play_shown, what="How to play")
+        self.check_box(before, game.settled(game.grab),
+                       (HOW_TO_PLAY_FRAME_TOP_LEFT, HOW_TO_PLAY_FRAME_BOTTOM_RIGHT),
+                       HOW_TO_PLAY_LINES, "How to play")
+        game.key("Escape")
+        self.assertTrue(game.settled(game.grab) == before, "the window as it was")
 
     def check_frame_titles(self, picture):
         """Each frame's title shows, readable, and no shorter than a digit of the move count
@@ -196,6 +217,9 @@ class DesktopFonts(GameAssertions, unittest.TestCase):
                 picture = game.settled(game.grab)
                 self.check_frame_titles(picture)
                 self.check_captions(game, picture)
+                # Before the menus: a menu closed by Escape leaves its title highlighted, and
+                # the next Escape only takes the highlight away.
+                self.check_how_to_play(game)
                 titles = self.check_menu_titles(game)
                 self.check_about_box(game, titles[-1])
 

@@ -42,7 +42,7 @@ LINES_HORIZONTAL_II = 11
 # From the menu bar that Alt opens: Settings, its Boards submenu, then down to the board.
 BOARD_STEPS = [(["Right"], "Settings"), (["Down"], "Boards"), (["Right"], "Default"),
                (["Down"] * LINES_HORIZONTAL_II, "Lines horizontal II")]
-ABOUT_STEPS = [(["Right", "Right"], "Help"), (["Down"], "About")]
+ABOUT_STEPS = [(["Right", "Right"], "Help"), (["Down"], "How to play"), (["Down"], "About")]
 ARROWS = {(0, -1): "Up", (0, 1): "Down", (-1, 0): "Left", (1, 0): "Right"}
 
 

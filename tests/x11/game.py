@@ -179,11 +179,20 @@ class Game:
         self.key(*keys)
         self.x.wait_for(lambda: self.popups() <= before, what="the menu to close")
 
-    def about_shown(self):
+    def box_shown(self, top_left, bottom_right, panel):
+        """Whether a box's frame corners show black and its panel white."""
         picture = self.grab()
-        return (self.inner_pixel(*layout.ABOUT_FRAME_TOP_LEFT, picture) == (0, 0, 0)
-                and self.inner_pixel(*layout.ABOUT_FRAME_BOTTOM_RIGHT, picture) == (0, 0, 0)
-                and self.inner_pixel(*layout.ABOUT_PANEL, picture) == (255, 255, 255))
+        return (self.inner_pixel(*top_left, picture) == (0, 0, 0)
+                and self.inner_pixel(*bottom_right, picture) == (0, 0, 0)
+                and self.inner_pixel(*panel, picture) == (255, 255, 255))
+
+    def about_shown(self):
+        return self.box_shown(layout.ABOUT_FRAME_TOP_LEFT, layout.ABOUT_FRAME_BOTTOM_RIGHT,
+                              layout.ABOUT_PANEL)
+
+    def how_to_play_shown(self):
+        return self.box_shown(layout.HOW_TO_PLAY_FRAME_TOP_LEFT,
+                              layout.HOW_TO_PLAY_FRAME_BOTTOM_RIGHT, layout.HOW_TO_PLAY_PANEL)
 
 
 def animating(game):

@@ -6,10 +6,13 @@ CELL = 32
 # Menu titles as the default font lays them out, in window coordinates (menu bar included).
 FILE_MENU, SETTINGS_MENU, HELP_MENU = (20, 10), (70, 10), (122, 10)
 
-# Keys that go from a freshly opened menu to one of its items and choose it.
+# Keys that go from a freshly opened menu to one of its items and choose it. Down goes to the
+# first item that can be chosen, skipping greyed ones, and Up to the last: Quit and About are
+# reached from the bottom, whatever is greyed above them.
 NEW_KEYS = ["Down", "Return"]
-QUIT_KEYS = ["Down", "Down", "Return"]
-ABOUT_KEYS = ["Down", "Return"]
+QUIT_KEYS = ["Up", "Return"]
+HOW_TO_PLAY_KEYS = ["Down", "Return"]
+ABOUT_KEYS = ["Up", "Return"]
 
 
 def board_keys(index):
@@ -32,6 +35,10 @@ LABEL_BOX = (222, 15, 40, 20)
 
 # The About box: its frame's corners and a pixel of its white panel, inner-area coordinates.
 ABOUT_FRAME_TOP_LEFT, ABOUT_FRAME_BOTTOM_RIGHT, ABOUT_PANEL = (47, 52), (176, 123), (48, 53)
+# How to play, the same way: it covers the board but for a rim of two pixels.
+HOW_TO_PLAY_FRAME_TOP_LEFT, HOW_TO_PLAY_FRAME_BOTTOM_RIGHT, HOW_TO_PLAY_PANEL = \
+    (2, 2), (189, 189), (3, 3)
+HOW_TO_PLAY_LINES = 12
 
 # Places inside a cell far enough apart (more than Qt's double-click distance of 5 pixels)
 # that two presses at different ones never pair into a double click, however fast.
