@@ -4,6 +4,7 @@
 #include "display/board_geometry.h"
 #include "display/cell_words.h"
 #include "platform/screen.h"
+#include "shell/move_history.h"
 #include "shell/overlay_boxes.h"
 #include "shell/play_turn.h"
 
@@ -23,6 +24,7 @@ void PressBoard(Session& session, std::optional<Cell> cell) {
         ClearBox(session);
     } else if (cell && !session.game.game_won) {
         const game::Move move = PlayTurn(session.game, cell->column, cell->row);
+        RecordMove(session, session.game);  // the game before the move, for its undo
         session.game = move.game;
         platform::AnnounceOnScreen(
             display::TurnWords(move.turns, move.game.move_count, move.game.game_won));

@@ -14,7 +14,8 @@ namespace shell {
 std::optional<Cell> CellAtPoint(int x, int y);
 
 // One press, wherever it came from. While a box is shown the press only clears it, wherever it
-// fell; otherwise a press on a cell plays it unless the game is won.
+// fell; otherwise a press on a cell plays it, as a move that can be undone, unless the game is
+// won.
 void PressBoard(Session& session, std::optional<Cell> cell);
 
 }  // namespace shell

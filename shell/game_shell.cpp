@@ -8,6 +8,7 @@
 #include "platform/window.h"
 #include "shell/board_press.h"
 #include "shell/ids.h"
+#include "shell/move_history.h"
 #include "shell/overlay_boxes.h"
 #include "shell/window_layout.h"
 
@@ -22,9 +23,10 @@ using display::ScreenHeight;
     platform::EndProgram();
 }
 
-// A fresh game of the layout at the level, drawn but not presented.
+// A fresh game of the layout at the level, drawn but not presented, with no moves to undo.
 void DealNewGame(Session& session, int layout_id, int level) {
     session.game = game::NewGame(layout_id, level);
+    ForgetMoves(session);
     display::RedrawBoard(session.game.board);
 }
 
@@ -66,6 +68,10 @@ void OnMenu(Session& session, int id) {
         DealNewGame(session, session.game.layout_id, session.game.level);
     } else if (id == QuitItem) {
         platform::EndProgram();
+    } else if (id == UndoItem) {
+        UndoMove(session);
+    } else if (id == RedoItem) {
+        RedoMove(session);
     } else if (id == HowToPlayItem) {
         ShowBox(session, Box::HowToPlay);
     } else if (id == AboutItem) {

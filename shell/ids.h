@@ -21,6 +21,8 @@ inline constexpr int LastLevelOption = LevelOption(8);
 
 // Items added since are numbered after the last control, so that none takes an id that the
 // first items and controls have or leave free.
+inline constexpr int UndoItem = 43;
+inline constexpr int RedoItem = 44;
 inline constexpr int HowToPlayItem = 45;
 // What Escape raises: no item's, since it has none, but a menu event all the same, so that it
 // reaches the game from any focus as a shortcut does. It clears a box shown over the board.

@@ -35,8 +35,11 @@ void AddBoardsSubmenu() {
 void BuildMenus() {
     if (platform::CreateMenuBar() == 0) return;
     using platform::ShortcutControl;
+    using platform::ShortcutShift;
     platform::AddMenuTitle("File");
     platform::AddMenuItem(NewItem, "New\tCtrl+N");
+    platform::AddMenuItem(UndoItem, "Undo\tCtrl+Z");
+    platform::AddMenuItem(RedoItem, "Redo\tCtrl+Shift+Z");
     platform::AddMenuSeparator();
     platform::AddMenuItem(QuitItem, "Quit\tCtrl+Q");
     platform::AddMenuTitle("Settings");
@@ -46,6 +49,11 @@ void BuildMenus() {
     platform::AddMenuItem(AboutItem, "About...");
     platform::AddShortcut(ShortcutControl | 'N', NewItem);
     platform::AddShortcut(ShortcutControl | 'Q', QuitItem);
+    platform::AddShortcut(ShortcutControl | 'Z', UndoItem);
+    // Redo has the key of GNOME's and KDE's own programs, and Control+Y, which players
+    // coming from other desktops' programs reach for.
+    platform::AddShortcut(ShortcutControl | ShortcutShift | 'Z', RedoItem);
+    platform::AddShortcut(ShortcutControl | 'Y', RedoItem);
     platform::AddShortcut(platform::KeyF1, HowToPlayItem);
     platform::AddShortcut(platform::KeyEscape, CloseBoxCommand);
 }
@@ -78,6 +86,8 @@ void DescribeWindow() {
                                         std::to_string(level) + (level == 1 ? " cell" : " cells"));
     }
     platform::SetAccessibleText(NewItem, "New", "Deal the chosen board again");
+    platform::SetAccessibleText(UndoItem, "Undo", "Take the last move back");
+    platform::SetAccessibleText(RedoItem, "Redo", "Make the move taken back again");
     platform::SetAccessibleText(QuitItem, "Quit", "End the game");
     platform::SetAccessibleText(HowToPlayItem, "How to play", "Show the rules and the keys");
     platform::SetAccessibleText(AboutItem, "About", "Show who made the game");
@@ -91,6 +101,11 @@ void ShowLayoutCheck(int layout_id) {
     for (int id = FirstLayoutItem; id <= LastLayoutItem; ++id)
         platform::SetMenuItemChecked(id, false);
     platform::SetMenuItemChecked(LayoutItem(layout_id), true);
+}
+
+void ShowUndoRedo(bool can_undo, bool can_redo) {
+    platform::SetMenuItemEnabled(UndoItem, can_undo);
+    platform::SetMenuItemEnabled(RedoItem, can_redo);
 }
 
 void ShowMoveCount(int move_count) {

@@ -14,6 +14,8 @@ void BuildSidePanel();
 void DescribeWindow();
 // Moves the board menu's check mark to the layout.
 void ShowLayoutCheck(int layout_id);
+// Greys Undo and Redo out while there is nothing for them to do, shortcuts and all.
+void ShowUndoRedo(bool can_undo, bool can_redo);
 // Writes the move count in decimal into the move label, whether or not it changed.
 void ShowMoveCount(int move_count);
 

@@ -168,7 +168,8 @@ TEST_F(HelpBox, TheCursorHidesUnderABoxAndShowsWhereItWentOnceCleared) {
         return std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(c.width) +
                "x" + std::to_string(c.height);
     };
-    for (const ScriptedEvent& clear : {Escape, tumblet_test::Key(ScreenKey::Press)}) {
+    for (const ScriptedEvent& clear :
+         {Escape, tumblet_test::Key(ScreenKey::Press), Menu(shell::UndoItem)}) {
         Fresh();
         Play({PressAt(40, 100), tumblet_test::Key(ScreenKey::CursorRight),
               Menu(shell::HowToPlayItem)});

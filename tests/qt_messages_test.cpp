@@ -118,7 +118,7 @@ std::vector<int> MenuEventsOf(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 }
 
 // F1 and Escape are window shortcuts: they reach the game wherever the focus is, the board
-// included, whose own keys leave them alone.
+// included, whose own keys leave them alone. Undo and Redo have theirs, Redo two.
 TEST_F(QtPlatform, TheHelpKeysRaiseTheirMenuEventsFromAnyFocus) {
     using Ids = std::vector<int>;
     for (QWidget* focus : {static_cast<QWidget*>(LevelButton(1)),
@@ -127,7 +127,13 @@ TEST_F(QtPlatform, TheHelpKeysRaiseTheirMenuEventsFromAnyFocus) {
         const char* where = focus == LevelButton(1) ? "on Level 1" : "on the board";
         EXPECT_EQ(MenuEventsOf(Qt::Key_F1), Ids{ids::HowToPlayItem}) << where;
         EXPECT_EQ(MenuEventsOf(Qt::Key_Escape), Ids{ids::CloseBoxCommand}) << where;
+        EXPECT_EQ(MenuEventsOf(Qt::Key_Z, Qt::ControlModifier), Ids{ids::UndoItem}) << where;
+        EXPECT_EQ(MenuEventsOf(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier),
+                  Ids{ids::RedoItem})
+            << where;
+        EXPECT_EQ(MenuEventsOf(Qt::Key_Y, Qt::ControlModifier), Ids{ids::RedoItem}) << where;
         EXPECT_EQ(MenuEventsOf(Qt::Key_Escape, Qt::ShiftModifier), Ids{}) << where;
+        EXPECT_EQ(MenuEventsOf(Qt::Key_Z), Ids{}) << where;
     }
 }
 

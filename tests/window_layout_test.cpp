@@ -27,6 +27,8 @@ TEST_F(WindowLayout, MenusComeInTreeOrderWithTheirIdsHintsAndShortcuts) {
                   FormatCall("CreateMenuBar"),
                   FormatCall("AddMenuTitle", "File"),
                   item(shell::NewItem, "New\tCtrl+N"),
+                  item(shell::UndoItem, "Undo\tCtrl+Z"),
+                  item(shell::RedoItem, "Redo\tCtrl+Shift+Z"),
                   separator,
                   item(shell::QuitItem, "Quit\tCtrl+Q"),
                   FormatCall("AddMenuTitle", "Settings"),
@@ -55,6 +57,10 @@ TEST_F(WindowLayout, MenusComeInTreeOrderWithTheirIdsHintsAndShortcuts) {
                   item(shell::AboutItem, "About..."),
                   FormatCall("AddShortcut", 0x2004E, shell::NewItem),   // Control+N
                   FormatCall("AddShortcut", 0x20051, shell::QuitItem),  // Control+Q
+                  FormatCall("AddShortcut", 0x2005A, shell::UndoItem),  // Control+Z
+                  // Control+Shift+Z and Control+Y
+                  FormatCall("AddShortcut", 0x3005A, shell::RedoItem),
+                  FormatCall("AddShortcut", 0x20059, shell::RedoItem),
                   FormatCall("AddShortcut", platform::KeyF1, shell::HowToPlayItem),
                   FormatCall("AddShortcut", platform::KeyEscape, shell::CloseBoxCommand),
               }));
@@ -113,8 +119,8 @@ TEST_F(WindowLayout, EveryItemAndControlHasAnIdOfItsOwn) {
         EXPECT_TRUE(ids.insert(id).second) << call << " takes an id already given";
         EXPECT_TRUE(first_ids.count(id) == 1 || id > 42) << call;
     }
-    EXPECT_EQ(ids.size(), 4u + 12 + 3 + 8)
-        << "New, Quit, How to play, About, the boards, the panel's controls";
+    EXPECT_EQ(ids.size(), 6u + 12 + 3 + 8)
+        << "New, Undo, Redo, Quit, How to play, About, the boards, the panel's controls";
     std::set<int> commands;  // raised by a shortcut alone
     for (const std::string& call : platform::fake::CallsNamed({"AddShortcut"})) {
         const int id = ShortcutIdOf(call);
