@@ -3,7 +3,8 @@
 
 The board is reached, moved over and played by keys alone, and each kind of step is checked in
 what Orca said (its debug output), and the board in the window's pixels against the rules'
-model. Every wait is on what Orca writes or the window shows, up to a generous deadline.
+model. The boxes over the board and an undo are heard from a level button's focus as well.
+Every wait is on what Orca writes or the window shows, up to a generous deadline.
 
 Runs with Debian's own Python, which has Orca and pyatspi. The script starts itself again
 inside a private session bus, with a runtime folder and a home of its own, so that nothing of
@@ -52,6 +53,19 @@ def arrow_words(angle):
 
 def cell_name(board, column, row):
     return "Row %d, column %d: %s" % (row + 1, column + 1, arrow_words(board[column][row]))
+
+
+def step_words(step, move, before, after):
+    """What the game tells a reader an undo or a redo did: the cells whose arrows differ,
+    row by row, with their arrows now."""
+    cells = ["Row %d, column %d: %s" % (row + 1, column + 1, arrow_words(after[column][row]))
+             for row in range(6) for column in range(6)
+             if before[column][row] != after[column][row]]
+    words = "%s: move %d, " % (step, move)
+    if not cells:
+        return words + "no cell changed."
+    return words + "%d %s changed: %s." % (len(cells), "cell" if len(cells) == 1 else "cells",
+                                           "; ".join(cells))
 
 
 def turn_words(turns, after, move):
@@ -230,6 +244,37 @@ class ScreenReader(GameAssertions, unittest.TestCase):
         self.assertLess(said.index(turn_words(third_turns, third, 3)),
                         said.index(turn_words(fourth_turns, fourth, 4)))
         self.assertBoardWithTheFocusAway(fourth, (2, 3))
+
+    def test_the_boxes_and_an_undo_are_heard_wherever_the_focus_is(self):
+        self.orca.start()
+        game = self.start_game()
+        self.orca.wait_said(lambda said: "Level 1" in said, "the level button that has the focus")
+        # The About box from the menus: once they close the focus is back on Level 1, and the
+        # box's words are heard all the same. Escape, from there, clears it.
+        self.open_menu_bar()
+        for keys, words in ABOUT_STEPS:
+            self.say_after(keys, words, "the menu entry %r" % words)
+        self.say_after(["Return"], "About: Tumblet, Version 0.6a, Norvik", "the About box's words")
+        self.x.wait_for(game.about_shown, what="the About box")
+        self.say_after(["Escape"], "About box closed", "the About box going")
+        self.assertBoard(default_board())
+        # How to play by its key, from the same focus.
+        self.say_after(["F1"], "How to play: A click follows the cell's arrow",
+                       "How to play's words")
+        self.x.wait_for(game.how_to_play_shown, what="How to play")
+        self.say_after(["Escape"], "How to play closed", "How to play going")
+        # A move played on the board, then undone and redone from Level 1.
+        board = default_board()
+        self.say_after(["shift+Tab"], cell_name(board, 0, 0), "the first cell, focused")
+        self.say_after(["Down"], cell_name(board, 0, 1), "the cell below")
+        before = [list(c) for c in board]
+        turns = play_turns(board, 1, 0, 1)
+        self.say_after(["space"], turn_words(turns, board, 1), "what the move did")
+        self.say_after(["Tab"], "Level 1", "the focus on Level 1")
+        self.say_after(["ctrl+z"], step_words("Undone", 1, board, before), "the undo")
+        self.assertBoard(before)
+        self.say_after(["ctrl+shift+z"], step_words("Redone", 1, before, board), "the redo")
+        self.assertBoard(board)
 
 
 def main():

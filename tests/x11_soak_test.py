@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A long session on the real game: thousands of clicks in bursts, level and board changes,
-About and New, the board checked against the rules after every burst, memory watched, and
-every way out. TUMBLET_SOAK_BURSTS sets the length (default suits CI; try 1000) and
+About and New, undos and redos, the board checked against the rules after every burst, memory
+watched, and every way out. TUMBLET_SOAK_BURSTS sets the length (default suits CI; try 1000) and
 TUMBLET_SOAK_SEED the random choices; TUMBLET_SOAK_SHARD=k/n plays the k-th of n
 independent sessions (seeds seed + k) that share the bursts between them."""
 import os
@@ -41,6 +41,7 @@ class Soak(GameCase):
         game = self.game
         layout_id, level, about, box_shown = 0, 1, False, False
         board, clicks, spot = default_board(), 0, None
+        undoable, redoable = [], []  # the boards an undo and a redo lead to, the next last
         started_kib = None
         for burst in range(bursts):
             if burst == WARM_UP:
@@ -50,10 +51,12 @@ class Soak(GameCase):
                 level = rng.randint(1, 8)
                 game.choose_level(level)
                 about, box_shown, board = False, False, as_angles(BOARDS[layout_id])
+                undoable, redoable = [], []
             elif action < 0.14:
                 layout_id = rng.randrange(12)
                 game.open_menu(SETTINGS_MENU, board_keys(layout_id))
                 board, box_shown = as_angles(BOARDS[layout_id]), False
+                undoable, redoable = [], []
             elif action < 0.18:
                 game.open_menu(HELP_MENU, ABOUT_KEYS)
                 about = box_shown = True
@@ -62,6 +65,19 @@ class Soak(GameCase):
                 game.key("ctrl+n")
                 # A new game draws over the About box, but the next press still only clears it.
                 board, box_shown = as_angles(BOARDS[layout_id]), False
+                undoable, redoable = [], []
+            elif action < 0.28:
+                # A few undos or redos in a row; each that has a move to take draws the board
+                # over the About box, which goes with it.
+                undo = rng.random() < 0.6
+                steps = rng.randint(1, 3)
+                game.key(*(["ctrl+z" if undo else "ctrl+shift+z"] * steps))
+                source, target = (undoable, redoable) if undo else (redoable, undoable)
+                for _ in range(steps):
+                    if source:
+                        target.append(board)
+                        board = source.pop()
+                        about = box_shown = False
             else:
                 column, row = rng.randrange(6), rng.randrange(6)
                 count = rng.randint(1, 4)
@@ -74,6 +90,8 @@ class Soak(GameCase):
                     if about:
                         about = box_shown = False  # this press only clears the box
                     elif not won(board):
+                        undoable.append([list(c) for c in board])
+                        redoable.clear()
                         play(board, level, column, row)
                 clicks += count
             if action < 0.22:

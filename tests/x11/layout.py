@@ -13,6 +13,8 @@ NEW_KEYS = ["Down", "Return"]
 QUIT_KEYS = ["Up", "Return"]
 HOW_TO_PLAY_KEYS = ["Down", "Return"]
 ABOUT_KEYS = ["Up", "Return"]
+# With moves to undo, Undo is the item after New; with none, it is greyed and Down passes it by.
+UNDO_KEYS = ["Down", "Down", "Return"]
 
 
 def board_keys(index):
