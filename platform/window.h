@@ -90,6 +90,9 @@ int MenuBarHeight();
 
 // Blocks until one message of the program's windows arrives and returns it.
 Event WaitEvent();
+// True when a message waits, so that the next WaitEvent would return at once. Asking hands over
+// to the program what the window system has received meanwhile; no message is taken.
+bool EventWaiting();
 // Pointer position relative to the inner area below the menu bar, -1 outside it. CursorX
 // samples the pointer; CursorY gives the y of that same sample.
 int CursorX();
@@ -97,6 +100,8 @@ int CursorY();
 
 void ShowMessageBox(const std::string& title, const std::string& text);
 void SleepMs(int ms);
+// Sounds the desktop's alert: its bell, or the flash that a user may have set in its place.
+void RingBell();
 // Releases everything and ends the process with exit code 0.
 [[noreturn]] void EndProgram();
 

@@ -226,6 +226,18 @@ TEST_F(QtPlatform, TheLevelButtonsAndThenTheBoardAreTheTabStops) {
     EXPECT_TRUE(LevelButton(7)->isChecked());
 }
 
+// Asking whether a message waits takes in what the window system has meanwhile, without
+// taking the message.
+TEST_F(QtPlatform, EventWaitingTakesInWhatArrivedAndTakesNothing) {
+    EXPECT_FALSE(platform::EventWaiting());
+    QTest::keyClick(Surface(), Qt::Key_A);
+    EXPECT_TRUE(platform::EventWaiting());
+    EXPECT_TRUE(platform::EventWaiting()) << "asking took the message";
+    EXPECT_EQ(platform::WaitEvent().code, EventCode::KeyDown);
+    EXPECT_EQ(platform::WaitEvent().code, EventCode::KeyUp);
+    EXPECT_FALSE(platform::EventWaiting());
+}
+
 // The board's keys while it has the focus, their plain messages while it has not.
 TEST_F(QtPlatform, TheFocusedBoardTurnsItsKeysIntoScreenKeys) {
     using platform::ScreenKey;

@@ -32,6 +32,12 @@ inline ScriptedEvent Key(platform::ScreenKey key) {
 inline ScriptedEvent ReaderPress(int x, int y) {
     return {{.code = EventCode::ScreenPressEvent, .x = x, .y = y}};
 }
+// The message as one that came while the pass before it ran, a turn's animation say, and so
+// already waited when that pass ended.
+inline ScriptedEvent Queued(ScriptedEvent event) {
+    event.queued = true;
+    return event;
+}
 
 // Each test starts from a fresh fake, and owns the session it plays in.
 class FakePlatformTest : public ::testing::Test {

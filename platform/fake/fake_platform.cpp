@@ -62,6 +62,7 @@ Event WaitEvent() {
     S().events.pop_front();
     return scripted.event;
 }
+bool EventWaiting() { return !S().events.empty() && S().events.front().queued; }
 int CursorX() { return S().events.empty() ? -1 : S().events.front().cursor_x; }
 int CursorY() { return S().events.empty() ? -1 : S().events.front().cursor_y; }
 
@@ -69,6 +70,7 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
     Record("ShowMessageBox", title, text);
 }
 void SleepMs(int ms) { Record("SleepMs", ms); }
+void RingBell() { Record("RingBell"); }
 void EndProgram() {
     Record("EndProgram");
     throw fake::ProgramEnded{0};

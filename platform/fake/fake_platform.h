@@ -18,6 +18,9 @@ struct ScriptedEvent {
     Event event;
     int cursor_x = -1;
     int cursor_y = -1;
+    // Already waiting when the pass before it ended, as a key typed during a turn is; otherwise
+    // the player paused first, and EventWaiting finds nothing.
+    bool queued = false;
 };
 
 // Thrown by EndProgram in place of ending the process.

@@ -149,6 +149,10 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
     box.exec();
 }
 
+void RingBell() {
+    if (qt::ToolkitRunning()) QApplication::beep();
+}
+
 namespace qt {
 
 QWidget* MainWindowWidget() { return state.window; }

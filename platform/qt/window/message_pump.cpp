@@ -262,6 +262,13 @@ Event WaitEvent() {
     return qt::pump.Take();
 }
 
+// What arrived while the game was busy (a turn's keys, a reader's questions) is taken in now,
+// as the next wait would take it; a reader's questions are answered on the way.
+bool EventWaiting() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return !qt::pump.Empty();
+}
+
 // A pass reads x and then y of one sample, so that the pair is the pointer at one moment, not x
 // from before a move and y from after it, and the pass asks the window system only once.
 int CursorX() {
