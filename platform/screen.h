@@ -50,7 +50,8 @@ void ShowScreenCursor(int x, int y, int width, int height);
 // keyboard focus, since the words are about what the keyboard did there.
 void AnnounceOnScreen(const std::string& text);
 // The same wherever the focus is: for what a menu item or a window's shortcut did to the
-// screen, which the player may ask for from any control.
+// screen, which the player may ask for from any control, and for the game's news, a move made
+// with the pointer among it.
 void AnnounceFromAnyFocus(const std::string& text);
 // The text of what is drawn over the named areas (a box, a message); empty once nothing is.
 void SetScreenOverlayText(const std::string& text);

@@ -1,5 +1,6 @@
 // What screen readers find of the real Qt layer: the window as a frame, the panel's buttons and
-// label, the menu items, and the board as a table of cells they can focus, hear and press.
+// label, the menu items, the board as a table of cells they can focus, hear and press, and the
+// notices that tell the game's news.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -196,6 +197,29 @@ TEST_F(QtPlatform, WordsForAnyFocusAreToldWhereTheBoardsOwnAreNot) {
     platform::qt::DrawingScreenWidget()->setFocus(Qt::TabFocusReason);
     platform::AnnounceFromAnyFocus("About box closed");
     EXPECT_EQ(platform::qt::ScreenNoticeForTest()->text(QAccessible::Name), "About box closed");
+}
+
+// The game's news reaches a reader wherever the focus is, each report through a notice of its
+// own: a reader that comes to an earlier report late still finds its words, not later ones.
+TEST_F(QtPlatform, TheGamesNewsIsToldWhereverTheFocusIsEachReportInANoticeOfItsOwn) {
+    display::RedrawBoard(game::CellGrid{});
+    LevelButton(1)->setFocus();
+    std::vector<QAccessibleInterface*> notices;
+    for (int move = 1; move <= 20; ++move) {
+        platform::AnnounceFromAnyFocus("Move " + std::to_string(move) + ", no cell turned.");
+        notices.push_back(platform::qt::ScreenNoticeForTest());
+    }
+    for (int move = 1; move <= 20; ++move) {
+        QAccessibleInterface* notice = notices[static_cast<std::size_t>(move - 1)];
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->role(), QAccessible::Notification);
+        EXPECT_EQ(notice->text(QAccessible::Name), QString("Move %1, no cell turned.").arg(move));
+    }
+    // The About box's words keep to the focused board.
+    platform::AnnounceOnScreen("About: not for the level button");
+    EXPECT_EQ(platform::qt::ScreenNoticeForTest(), notices.back());
+    EXPECT_EQ(Face(platform::qt::DrawingScreenWidget())->childCount(), BoardSide * BoardSide)
+        << "no notice is one of the board's cells";
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // How screen readers see the drawing screen: each area the game named on it as a cell a
 // reader finds where it lies, in a table of the areas' rows and columns; the keyboard's cell as
-// the focused one; a press action on every cell; and the text of whatever is drawn over them.
+// the focused one; a press action on every cell; the text of whatever is drawn over them; and
+// the notices that tell what the game did.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -142,12 +146,27 @@ class NoticeAccessible : public ScreenLeaf {
     QAccessible::Role role() const override { return QAccessible::Notification; }
 };
 
+using Clock = std::chrono::steady_clock;
+
+// A notice and when it last showed, if it has.
+struct Notice {
+    QAccessible::Id id = 0;
+    std::optional<Clock::time_point> shown;
+};
+
 // The areas and the notices live in Qt's cache of interfaces, which owns them; they go with
 // the screen.
 struct Owned {
     std::vector<QAccessible::Id> areas;
-    std::vector<QAccessible::Id> notices;
+    std::deque<Notice> notices;  // the one that showed longest ago first
 };
+
+// A reader comes to a notice's event in its own time, and reads the words then: a notice
+// that told newer words meanwhile would be heard with those, and its second event taken for a
+// repeat of its first and dropped. So a notice tells new words only once any reader has long
+// been through its last ones; until then another is made, which a burst of reports (each key
+// typed at a human pace while the board is drawn) may need a few of.
+constexpr Clock::duration NoticeReuseAfter = std::chrono::minutes(1);
 
 class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
@@ -193,23 +212,22 @@ class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterf
         if (AreaAccessible* area = CursorArea()) Notify(area, QAccessible::Focus);
     }
 
-    // Unless any focus will do, only while the screen has the focus: the words are about what
-    // the keyboard did there.
-    void Tell(const QString& words, bool any_focus) {
-        if ((!any_focus && !widget()->hasFocus()) || words.isEmpty()) return;
-        next_notice_ = (next_notice_ + 1) % NoticeCount;
-        auto* notice = static_cast<NoticeAccessible*>(Notice());
+    // Only while the screen has the focus: the words are about what the keyboard did there.
+    void Tell(const QString& words) {
+        if (widget()->hasFocus()) TellAnywhere(words);
+    }
+    // Wherever the keyboard's focus is: a move made with the pointer is news as much.
+    void TellAnywhere(const QString& words) {
+        if (words.isEmpty()) return;
+        auto* notice = static_cast<NoticeAccessible*>(FreeNotice());
         notice->SetText(words);
         Notify(notice, QAccessible::ObjectShow);
     }
-    // The notice that told the latest words.
-    QAccessibleInterface* Notice() {
+    // The notice that told the latest words; before the first, the one that will.
+    QAccessibleInterface* LatestNotice() {
         auto& notices = owned_->notices;
-        while (notices.size() < NoticeCount) {
-            notices.push_back(
-                QAccessible::registerAccessibleInterface(new NoticeAccessible(widget())));
-        }
-        return QAccessible::accessibleInterface(notices[next_notice_]);
+        if (notices.empty()) notices.push_back({MakeNotice(), std::nullopt});
+        return QAccessible::accessibleInterface(notices.back().id);
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -318,12 +336,28 @@ class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterf
         QAccessible::updateAccessibility(&event);
     }
 
-    // A reader takes a notice's words when it comes to its event, and drops an event that a
-    // later one of the same object makes stale; so messages that follow closely (keys typed
-    // during a turn) go out through notices of their own, in turn.
-    static constexpr std::size_t NoticeCount = 8;
+    // The notice that showed longest ago when any reader is done with it, else a new one; it
+    // counts as showing from now.
+    QAccessibleInterface* FreeNotice() {
+        auto& notices = owned_->notices;
+        const Clock::time_point now = Clock::now();
+        Notice notice;
+        if (!notices.empty() &&
+            (!notices.front().shown || now - *notices.front().shown >= NoticeReuseAfter)) {
+            notice = notices.front();
+            notices.pop_front();
+        } else {
+            notice.id = MakeNotice();
+        }
+        notice.shown = now;
+        notices.push_back(notice);
+        return QAccessible::accessibleInterface(notice.id);
+    }
+    QAccessible::Id MakeNotice() {
+        return QAccessible::registerAccessibleInterface(new NoticeAccessible(widget()));
+    }
+
     std::shared_ptr<Owned> owned_;
-    std::size_t next_notice_ = 0;
     std::size_t next_ = 0;
     QString overlay_;
 };
@@ -348,7 +382,7 @@ int AreaAccessible::rowIndex() const {
 
 QAccessibleInterface* ScreenNoticeForTest() {
     ScreenAccessible* screen = Screen();
-    return screen != nullptr ? screen->Notice() : nullptr;
+    return screen != nullptr ? screen->LatestNotice() : nullptr;
 }
 
 void AnnounceScreenFocus() {
@@ -362,7 +396,8 @@ void UseScreenAccessible(QWidget* screen) {
     QObject::connect(screen, &QObject::destroyed, [owned] {
         for (QAccessible::Id id : owned->areas) QAccessible::deleteAccessibleInterface(id);
         owned->areas.clear();
-        for (QAccessible::Id id : owned->notices) QAccessible::deleteAccessibleInterface(id);
+        for (const Notice& notice : owned->notices)
+            QAccessible::deleteAccessibleInterface(notice.id);
         owned->notices.clear();
     });
 }
@@ -376,13 +411,13 @@ void NameScreenArea(int x, int y, int width, int height, const std::string& name
 }
 
 void AnnounceOnScreen(const std::string& text) {
-    if (qt::ScreenAccessible* screen = qt::Screen())
-        screen->Tell(QString::fromStdString(text), false);
+    if (qt::ScreenAccessible* screen = qt::Screen()) screen->Tell(QString::fromStdString(text));
 }
 
 void AnnounceFromAnyFocus(const std::string& text) {
-    if (qt::ScreenAccessible* screen = qt::Screen())
-        screen->Tell(QString::fromStdString(text), true);
+    if (qt::ScreenAccessible* screen = qt::Screen()) {
+        screen->TellAnywhere(QString::fromStdString(text));
+    }
 }
 
 void SetScreenOverlayText(const std::string& text) {
