@@ -29,8 +29,16 @@ void UseScreenAccessible(QWidget* screen);
 // takes the focus and whenever the cursor moves while it has it.
 void AnnounceScreenFocus();
 
-// Tells readers that the label's text changed from before to what it shows now.
-void AnnounceLabelText(QLabel* label, const QString& before);
+// Tells readers that the label's text changed since they were last told, once no message
+// waits; what changes while messages wait is told with the change after it.
+void AnnounceLabelText(QLabel* label);
+// The text readers were last told of a label, kept on the label.
+inline constexpr char ToldTextProperty[] = "tumbletToldText";
+
+// Answers the questions readers have asked meanwhile, without taking any of the window
+// system's messages: for the time a turn is drawn, when the game takes no messages, so that
+// no reader waits for the turn to end to hear of what it asked about.
+void AnswerReaders();
 
 // Marks the menu items the game made, for their accessibility interface.
 inline constexpr char MenuItemProperty[] = "tumbletItemId";

@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <algorithm>
 
 #include "platform/qt/access/accessibles.h"
+#include "platform/qt/window/message_pump.h"
 
 namespace platform::qt {
 namespace {
@@ -126,13 +128,25 @@ void UseRadioButtonAccessible(QAbstractButton* button) {
 }
 
 void UseTextLabelAccessible(QLabel* label) {
+    label->setProperty(ToldTextProperty, label->text());
     ReplaceAccessible(label, new TextLabelAccessible(label));
 }
 
-void AnnounceLabelText(QLabel* label, const QString& before) {
-    if (!QAccessible::isActive() || label->text() == before) return;
-    QAccessibleTextUpdateEvent event(label, 0, before, label->text());
+// A burst of moves changes the count at every move, and a reader that takes every change in
+// turn falls behind the game: so the change is told once the burst has been played, from the
+// text readers were told last to the one shown now.
+void AnnounceLabelText(QLabel* label) {
+    const QString told = label->property(ToldTextProperty).toString();
+    const QString shown = label->text();
+    if (shown == told || MessageWaiting()) return;
+    label->setProperty(ToldTextProperty, shown);
+    if (!QAccessible::isActive()) return;
+    QAccessibleTextUpdateEvent event(label, 0, told, shown);
     QAccessible::updateAccessibility(&event);
+}
+
+void AnswerReaders() {
+    if (QAccessible::isActive()) QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 }  // namespace platform::qt

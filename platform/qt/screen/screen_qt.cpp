@@ -154,6 +154,7 @@ void PresentScreen() {
     if (!shown) return;
     qt::DropStartPicture();
     state.screen->repaint();
+    qt::AnswerReaders();
     qt::SyncWithDisplay();
     // The animation waits for no events, so it is here that a vanished display shows first.
     qt::EndIfDisplayLost();

@@ -141,9 +141,8 @@ void SetControlText(int id, const std::string& text) {
     QWidget* control = qt::ControlWidget(id);
     if (control == nullptr) return;
     if (auto* label = qobject_cast<QLabel*>(control)) {
-        const QString before = label->text();
         label->setText(Text(text));
-        qt::AnnounceLabelText(label, before);
+        qt::AnnounceLabelText(label);
     } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
         frame->setTitle(Text(text));
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
