@@ -1,7 +1,9 @@
-// The words a screen reader hears for the board's cells.
+// The words a screen reader hears for the board's cells and for the moves played on them.
 #include "display/cell_words.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "display/board_geometry.h"
 #include "display/overlays.h"
@@ -48,6 +50,16 @@ std::string StepWords(const char* step, int move, const game::CellGrid& from,
            " changed" + cells + ".";
 }
 
+// "1 cell turned", "3 cells turned", or "5 turns of 2 cells" where some cell turned more than
+// once.
+std::string TurnCount(std::size_t turns, std::size_t cells) {
+    const std::string cells_word = cells == 1 ? " cell" : " cells";
+    if (cells == turns) return std::to_string(cells) + cells_word + " turned";
+    return std::to_string(turns) + " turns of " + std::to_string(cells) + cells_word;
+}
+
+std::string Ending(bool won) { return won ? ". " + WinWords() : "."; }
+
 }  // namespace
 
 std::string UndoWords(int undone_move, const game::CellGrid& from, const game::CellGrid& to) {
@@ -67,31 +79,47 @@ std::string CellName(int column, int row, int angle) {
 
 std::string TurnWords(const std::vector<game::QuarterTurn>& turns, int move_count, bool won) {
     std::string words = "Move " + std::to_string(move_count) + ", ";
-    if (turns.empty()) {
-        words += "no cell turned";
-    } else {
-        std::array<std::array<bool, game::GridSide>, game::GridSide> told{};
-        std::string cells;
-        std::size_t cell_count = 0;
-        for (const game::QuarterTurn& turn : turns) {
-            bool& seen = told[turn.column][turn.row];
-            cells += (cells.empty() ? ": " : "; ") + Place(turn.column, turn.row) +
-                     (seen ? " again: " : ": ") + Arrow(turn.to_angle);
-            if (!seen) ++cell_count;
-            seen = true;
-        }
-        const std::string cells_word = cell_count == 1 ? " cell" : " cells";
-        if (cell_count == turns.size()) {
-            words += std::to_string(cell_count) + cells_word + " turned";
-        } else {
-            words += std::to_string(turns.size()) + " turns of " + std::to_string(cell_count) +
-                     cells_word;
-        }
-        words += cells;
+    if (turns.empty()) return words + "no cell turned" + Ending(won);
+    std::array<std::array<bool, game::GridSide>, game::GridSide> told{};
+    std::string cells;
+    std::size_t cell_count = 0;
+    for (const game::QuarterTurn& turn : turns) {
+        bool& seen = told[turn.column][turn.row];
+        cells += (cells.empty() ? ": " : "; ") + Place(turn.column, turn.row) +
+                 (seen ? " again: " : ": ") + Arrow(turn.to_angle);
+        if (!seen) ++cell_count;
+        seen = true;
     }
-    words += ".";
-    if (won) words += " " + WinWords();
-    return words;
+    return words + TurnCount(turns.size(), cell_count) + cells + Ending(won);
+}
+
+std::string MovesWords(const std::vector<MoveNews>& moves) {
+    if (moves.empty()) return {};
+    if (moves.size() == 1) {
+        return TurnWords(moves.front().turns, moves.front().move_count, moves.front().won);
+    }
+    // Each cell once, where it first turned, with the angle its last turn left.
+    std::vector<std::pair<int, int>> cells;
+    std::array<std::array<int, game::GridSide>, game::GridSide> angle_now{};
+    std::size_t turn_count = 0;
+    for (const MoveNews& move : moves) {
+        for (const game::QuarterTurn& turn : move.turns) {
+            const std::pair<int, int> cell{turn.column, turn.row};
+            if (std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
+            angle_now[turn.column][turn.row] = turn.to_angle;
+            ++turn_count;
+        }
+    }
+    std::string words = "Moves " + std::to_string(moves.front().move_count) + " to " +
+                        std::to_string(moves.back().move_count) + ", ";
+    if (cells.empty()) return words + "no cell turned" + Ending(moves.back().won);
+    words += TurnCount(turn_count, cells.size());
+    const char* separator = ": ";
+    for (const auto& [column, row] : cells) {
+        words += separator + CellName(column, row, angle_now[column][row]);
+        separator = "; ";
+    }
+    return words + Ending(moves.back().won);
 }
 
 void DescribeBoard(const game::CellGrid& board) {

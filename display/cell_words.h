@@ -1,4 +1,4 @@
-// The words a screen reader hears for the board's cells.
+// The words a screen reader hears for the board's cells and for the moves played on them.
 #pragma once
 
 #include <string>
@@ -25,6 +25,19 @@ std::string TurnWords(const std::vector<game::QuarterTurn>& turns, int move_coun
 std::string UndoWords(int undone_move, const game::CellGrid& from, const game::CellGrid& to);
 std::string RedoWords(int redone_move, const game::CellGrid& from, const game::CellGrid& to,
                       bool won);
+// One move as a reader is told it: its number, its quarter turns in order, and the win.
+struct MoveNews {
+    int move_count = 0;
+    std::vector<game::QuarterTurn> turns;
+    bool won = false;
+};
+
+// Moves played one after another in one game and told together, as after a burst of presses:
+// one move is told by its TurnWords. Several are "Moves <first> to <last>", then how many turns
+// of how many cells they made, each cell once, in the order it first turned, with the arrow it
+// was left at; a player who pressed faster than the turns could be heard learns what the board
+// is now, and the count.
+std::string MovesWords(const std::vector<MoveNews>& moves);
 
 // Names the 36 played cells where they lie on the screen, row by row, and drops any overlay
 // text: called whenever the board is drawn afresh, over whatever lay on it.

@@ -3,7 +3,9 @@
 
 #include "display/cell_drawing.h"
 #include "display/cell_words.h"
+#include "display/game_words.h"
 #include "display/overlays.h"
+#include "game/game.h"
 #include "shell/ids.h"
 #include "shell/play_turn.h"
 #include "tests/test_support.h"
@@ -103,6 +105,67 @@ TEST_F(ScreenWords, AStepThroughTheHistoryIsToldByTheCellsItChanged) {
     EXPECT_EQ(
         display::RedoWords(9, BoardFrom(With(tumblet_test::AllDownRows, 5, 5, 'R')), won, true),
         "Redone: move 9, 1 cell changed: Row 6, column 6: arrow down, green. You have won!");
+}
+
+// Moves told together give the count they end at and each cell once, where it first turned,
+// with the arrow it was left at; one move alone is told as ever.
+TEST_F(ScreenWords, MovesToldTogetherNameTheirRangeAndEachCellOnceAsItIsNow) {
+    using display::MoveNews;
+    struct Case {
+        const char* what;
+        std::vector<MoveNews> moves;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"one move alone", {{9, {{4, 1, 90, 180}}, true}}, nullptr},
+        {"one cell turned round at every move",
+         {{3, {{0, 0, 90, 180}}, false},
+          {4, {{0, 0, 180, 270}}, false},
+          {5, {{0, 0, 270, 0}}, false}},
+         "Moves 3 to 5, 3 turns of 1 cell: Row 1, column 1: arrow up, red."},
+        {"a cell each time",
+         {{7, {{1, 0, 0, 90}}, false}, {8, {{2, 0, 0, 90}, {2, 1, 90, 180}}, false}},
+         "Moves 7 to 8, 3 cells turned: Row 1, column 2: arrow right, red; "
+         "Row 1, column 3: arrow right, red; Row 2, column 3: arrow down, green."},
+        {"a cell turned first and last keeps its first place and its last arrow",
+         {{1, {{0, 0, 0, 90}}, false}, {2, {{1, 1, 0, 90}}, false}, {3, {{0, 0, 90, 180}}, false}},
+         "Moves 1 to 3, 3 turns of 2 cells: Row 1, column 1: arrow down, green; "
+         "Row 2, column 2: arrow right, red."},
+        {"nothing turned",
+         {{4, {}, false}, {5, {}, false}, {6, {}, false}},
+         "Moves 4 to 6, no cell turned."},
+        {"the last move wins",
+         {{11, {}, false}, {12, {{5, 5, 90, 180}}, true}},
+         "Moves 11 to 12, 1 cell turned: Row 6, column 6: arrow down, green. You have won!"},
+    };
+    for (const Case& c : cases) {
+        const std::string expected =
+            c.words ? c.words
+                    : display::TurnWords(c.moves[0].turns, c.moves[0].move_count, c.moves[0].won);
+        EXPECT_EQ(display::MovesWords(c.moves), expected) << c.what;
+    }
+}
+
+TEST_F(ScreenWords, TheGameIsToldByItsBoardLevelCountAndGoal) {
+    game::Game fresh = game::NewGame(1, 3);  // Border: 20 cells down
+    EXPECT_EQ(display::StatusWords(fresh), "Border, level 3, 0 moves, 20 of 36 arrows down.");
+    EXPECT_EQ(display::NewGameWords(fresh), "New game: Border, level 3.");
+    EXPECT_EQ(display::ScreenStatusWords(fresh),
+              "Border, level 3, 0 moves, 20 of 36 arrows down. Turn every arrow down to win.");
+    game::Game played = game::NewGame(11, 8);
+    played.move_count = 1;
+    played.board[3][2] = game::AngleLeft;  // one of row 2's cells, down before
+    played.board[6][6] = game::AngleDown;  // no played cell: not counted
+    EXPECT_EQ(display::StatusWords(played),
+              "Lines horizontal II, level 8, 1 move, 17 of 36 arrows down.");
+    game::Game won = game::NewGame(0, 1);
+    won.board = tumblet_test::BoardFrom(tumblet_test::AllDownRows);
+    won.move_count = 40;
+    won.game_won = true;
+    // Once it is won the goal is told no more.
+    EXPECT_EQ(display::ScreenStatusWords(won),
+              "Default, level 1, 40 moves, 36 of 36 arrows down. You have won!");
+    EXPECT_NE(display::GoalWords().find("every arrow down to win"), std::string::npos);
 }
 
 // Played from the board: (2,2) is turned four times round to the arrow it had, and each of its
