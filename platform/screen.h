@@ -53,6 +53,9 @@ void AnnounceOnScreen(const std::string& text);
 // screen, which the player may ask for from any control, and for the game's news, a move made
 // with the pointer among it.
 void AnnounceFromAnyFocus(const std::string& text);
+// How the game stands, in words that a reader hears after the screen's name as the focus
+// enters it; the same words again change nothing.
+void SetScreenStatus(const std::string& text);
 // The text of what is drawn over the named areas (a box, a message); empty once nothing is.
 void SetScreenOverlayText(const std::string& text);
 

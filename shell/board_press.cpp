@@ -2,11 +2,11 @@
 #include "shell/board_press.h"
 
 #include "display/board_geometry.h"
-#include "display/cell_words.h"
 #include "platform/screen.h"
 #include "shell/move_history.h"
 #include "shell/overlay_boxes.h"
 #include "shell/play_turn.h"
+#include "shell/reader_news.h"
 
 namespace shell {
 
@@ -26,8 +26,7 @@ void PressBoard(Session& session, std::optional<Cell> cell) {
         const game::Move move = PlayTurn(session.game, cell->column, cell->row);
         RecordMove(session, session.game);  // the game before the move, for its undo
         session.game = move.game;
-        platform::AnnounceOnScreen(
-            display::TurnWords(move.turns, move.game.move_count, move.game.game_won));
+        TellMove(session, move);
     }
 }
 

@@ -4,12 +4,15 @@
 #include "display/board_geometry.h"
 #include "display/cell_drawing.h"
 #include "display/cell_images.h"
+#include "display/game_words.h"
+#include "display/overlays.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "shell/board_press.h"
 #include "shell/ids.h"
 #include "shell/move_history.h"
 #include "shell/overlay_boxes.h"
+#include "shell/reader_news.h"
 #include "shell/window_layout.h"
 
 namespace shell {
@@ -28,6 +31,12 @@ void DealNewGame(Session& session, int layout_id, int level) {
     session.game = game::NewGame(layout_id, level);
     ForgetMoves(session);
     display::RedrawBoard(session.game.board);
+}
+
+// The same for the player who asked for it, by any way: readers hear which game it is.
+void DealAskedGame(Session& session, int layout_id, int level) {
+    DealNewGame(session, layout_id, level);
+    TellWords(session, display::NewGameWords(session.game));
 }
 
 void StartUp(Session& session) {
@@ -50,22 +59,23 @@ void StartUp(Session& session) {
     display::LoadBoardImages();
     DealNewGame(session, 0, 1);  // "Default" at level 1, as the panel's first button shows
     ShowCursor(session.cursor);
+    TellHeldNews(session);  // nothing to tell yet, but the board's status for readers to find
 }
 
 void OnGadget(Session& session, int id) {
     int level = session.game.level;
     if (id >= FirstLevelOption && id <= LastLevelOption) level = id - FirstLevelOption + 1;
     // Every control's event deals afresh, a frame's or the label's as well.
-    DealNewGame(session, session.game.layout_id, level);
+    DealAskedGame(session, session.game.layout_id, level);
 }
 
 void OnMenu(Session& session, int id) {
     if (id >= FirstLayoutItem && id <= LastLayoutItem) {
         const int layout_id = id - FirstLayoutItem;
         ShowLayoutCheck(layout_id);
-        DealNewGame(session, layout_id, session.game.level);
+        DealAskedGame(session, layout_id, session.game.level);
     } else if (id == NewItem) {
-        DealNewGame(session, session.game.layout_id, session.game.level);
+        DealAskedGame(session, session.game.layout_id, session.game.level);
     } else if (id == QuitItem) {
         platform::EndProgram();
     } else if (id == UndoItem) {
@@ -91,6 +101,7 @@ void OnScreenKey(Session& session, platform::ScreenKey key) {
     session.cursor = moved;
     // Under a box the cursor moves unseen, and shows where it went once the box is cleared.
     if (session.box == Box::None) ShowCursor(session.cursor);
+    NoteCursorMove(session);
 }
 
 // A reader presses one of the named cells, at its centre; the press also makes it the
@@ -101,6 +112,7 @@ void OnScreenPress(Session& session, int x, int y) {
     if (!cell || cell->row >= game::BoardSide) return;
     session.cursor = *cell;
     if (session.box == Box::None) ShowCursor(session.cursor);
+    NoteCursorMove(session);
     PressBoard(session, cell);
 }
 
@@ -140,6 +152,7 @@ void RunOnePass(Session& session) {
     }
     ShowMoveCount(session.game.move_count);
     platform::PresentScreen();
+    TellHeldNews(session);
 }
 
 void RunGame(Session& session) {

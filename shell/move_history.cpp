@@ -9,6 +9,7 @@
 #include "game/history.h"
 #include "platform/screen.h"
 #include "shell/overlay_boxes.h"
+#include "shell/reader_news.h"
 #include "shell/window_layout.h"
 
 namespace shell {
@@ -36,16 +37,16 @@ void UndoMove(Session& session) {
     if (!game::CanUndo(session.history)) return;
     const game::Game undone = session.game;
     ShowStepTaken(session, game::Undo(std::move(session.history), session.game));
-    platform::AnnounceFromAnyFocus(
-        display::UndoWords(undone.move_count, undone.board, session.game.board));
+    // Told with the rest of a burst, in its place, once the player stops.
+    TellWords(session, display::UndoWords(undone.move_count, undone.board, session.game.board));
 }
 
 void RedoMove(Session& session) {
     if (!game::CanRedo(session.history)) return;
     const game::CellGrid before = session.game.board;
     ShowStepTaken(session, game::Redo(std::move(session.history), session.game));
-    platform::AnnounceFromAnyFocus(display::RedoWords(session.game.move_count, before,
-                                                      session.game.board, session.game.game_won));
+    TellWords(session, display::RedoWords(session.game.move_count, before, session.game.board,
+                                          session.game.game_won));
 }
 
 void ForgetMoves(Session& session) {

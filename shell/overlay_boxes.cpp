@@ -5,10 +5,13 @@
 #include "display/cell_drawing.h"
 #include "display/overlays.h"
 #include "platform/screen.h"
+#include "shell/reader_news.h"
 
 namespace shell {
 
 void ShowBox(Session& session, Box box) {
+    // What a burst of presses did is told before the box's words, which come after it.
+    TellHeldNewsNow(session);
     if (box == Box::About) {
         display::ShowAboutBox();
         platform::AnnounceFromAnyFocus(display::AboutWords());
@@ -27,6 +30,7 @@ void ClearBox(Session& session) {
     if (session.box == Box::None) return;
     display::RedrawBoard(session.game.board);
     platform::PresentScreen();
+    TellHeldNewsNow(session);
     // Readers hear the box go before the cursor's cell that shows again.
     platform::AnnounceFromAnyFocus(session.box == Box::About ? display::AboutClosedWords
                                                              : display::HowToPlayClosedWords);

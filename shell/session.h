@@ -1,6 +1,11 @@
 // What one run of the game keeps between events: the game itself and the screen's own state.
 #pragma once
 
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "display/cell_words.h"
 #include "game/game.h"
 #include "game/history.h"
 #include "shell/board_cursor.h"
@@ -10,6 +15,15 @@ namespace shell {
 // The boxes that can lie over the board.
 enum class Box { None, About, HowToPlay };
 
+// What readers are yet to be told, in the order it happened: held while more input waits, so
+// that a burst of presses is told once it has been played.
+struct HeldNews {
+    // A move, or words of their own (a new game, the board's edge, the game's status).
+    std::vector<std::variant<display::MoveNews, std::string>> items;
+    // The keyboard's cursor moved while news was held: where it ended up is told with it.
+    bool cursor_moved = false;
+};
+
 struct Session {
     game::Game game;
     // The current game's moves that Undo and Redo go through; every deal starts it afresh.
@@ -18,6 +32,7 @@ struct Session {
     Box box = Box::None;
     // Where the keyboard plays: the first cell until the player moves it, then kept for the run.
     Cell cursor;
+    HeldNews news;
 };
 
 }  // namespace shell

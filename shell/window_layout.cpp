@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/board_geometry.h"
+#include "display/game_words.h"
 #include "game/game.h"
 #include "game/layouts.h"
 #include "platform/window.h"
@@ -74,9 +75,7 @@ void BuildSidePanel() {
 }
 
 void DescribeWindow() {
-    platform::SetAccessibleText(platform::DrawingScreenId, "Board",
-                                "Six by six arrow cells. Clicking a cell turns the cells its "
-                                "arrow leads to; the game is won when every arrow points down.");
+    platform::SetAccessibleText(platform::DrawingScreenId, "Board", display::GoalWords());
     platform::SetAccessibleText(MovesFrame, "Moves", "Moves made in this game");
     platform::SetAccessibleText(MovesLabel, "Moves", "Moves made in this game");
     platform::SetAccessibleText(LevelFrame, "Level", "How many cells one click turns");

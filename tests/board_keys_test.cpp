@@ -143,16 +143,19 @@ TEST_F(BoardKeys, AReadersPressOnlyClearsTheAboutBoxFromACell) {
     EXPECT_EQ(session_.cursor, (Cell{3, 4})) << "the cursor goes there all the same";
 }
 
-TEST_F(BoardKeys, EveryTurnAndTheAboutBoxAreToldToReaders) {
+// The game's news and the About box's words are told wherever the focus is.
+TEST_F(BoardKeys, EveryTurnTheNewGameAndTheAboutBoxAreToldToReaders) {
     tumblet_test::RunToClose(
         session_, {tumblet_test::Gadget(shell::LevelOption(2)), Key(ScreenKey::Press),
                    Key(ScreenKey::CursorDown), Key(ScreenKey::Press),
                    tumblet_test::Menu(shell::AboutItem), tumblet_test::PressAt(100, 100)});
-    EXPECT_EQ(State().announced, (std::vector<std::string>{
-                                     "Move 1, no cell turned.",
-                                     "Move 2, 2 cells turned: Row 1, column 1: arrow right, "
-                                     "red; Row 1, column 2: arrow right, red.",
-                                     "About: Tumblet, Version 0.6a, Norvik", "About box closed"}));
+    const std::vector<std::string> news{"New game: Default, level 2.", "Move 1, no cell turned.",
+                                        "Move 2, 2 cells turned: Row 1, column 1: arrow right, "
+                                        "red; Row 1, column 2: arrow right, red."};
+    std::vector<std::string> all = news;
+    all.insert(all.end(), {"About: Tumblet, Version 0.6a, Norvik", "About box closed"});
+    EXPECT_EQ(State().announced, all);
+    EXPECT_EQ(State().announced_to_any_focus, all);
 }
 
 }  // namespace

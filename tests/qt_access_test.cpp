@@ -1,6 +1,6 @@
 // What screen readers find of the real Qt layer: the window as a frame, the panel's buttons and
-// label, the menu items, the board as a table of cells they can focus, hear and press, and the
-// notices that tell the game's news.
+// label, the menu items, the board as a table named with how the game
+// stands, of cells they can focus, hear and press, and the notices that tell the game's news.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -197,6 +197,20 @@ TEST_F(QtPlatform, WordsForAnyFocusAreToldWhereTheBoardsOwnAreNot) {
     platform::qt::DrawingScreenWidget()->setFocus(Qt::TabFocusReason);
     platform::AnnounceFromAnyFocus("About box closed");
     EXPECT_EQ(platform::qt::ScreenNoticeForTest()->text(QAccessible::Name), "About box closed");
+}
+
+// A reader announces a table with its name and size as the focus enters it, and a filler not
+// at all; the name carries how the game stands.
+TEST_F(QtPlatform, TheBoardIsATableNamedWithHowTheGameStands) {
+    QAccessibleInterface* face = Face(platform::qt::DrawingScreenWidget());
+    EXPECT_EQ(face->role(), QAccessible::Table);
+    EXPECT_EQ(face->text(QAccessible::Name), "Board");
+    platform::SetScreenStatus("Cross, level 2, 3 moves.");
+    EXPECT_EQ(face->text(QAccessible::Name), "Board: Cross, level 2, 3 moves.");
+    platform::SetScreenStatus("Cross, level 2, 4 moves.");
+    EXPECT_EQ(face->text(QAccessible::Name), "Board: Cross, level 2, 4 moves.");
+    display::ShowWinMessage();  // the overlay is the description's, never the name's
+    EXPECT_EQ(face->text(QAccessible::Name), "Board: Cross, level 2, 4 moves.");
 }
 
 // The game's news reaches a reader wherever the focus is, each report through a notice of its

@@ -170,7 +170,8 @@ TEST_F(UndoRedo, AReaderHearsTheWinThatARedoBringsBack) {
     session_.game.board = BoardFrom(With(tumblet_test::AllDownRows, 0, 1, 'R'));
     Passes({Press(0, 0), Undo, Redo});
     EXPECT_EQ(State().announced_to_any_focus,
-              (Calls{"Undone: move 1, 1 cell changed: Row 2, column 1: arrow right, red.",
+              (Calls{"Move 1, 1 cell turned: Row 2, column 1: arrow down, green. You have won!",
+                     "Undone: move 1, 1 cell changed: Row 2, column 1: arrow right, red.",
                      "Redone: move 1, 1 cell changed: Row 2, column 1: arrow down, green. "
                      "You have won!"}));
 }

@@ -99,7 +99,7 @@ import pyatspi
 pid, row, column = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
 app = next(a for a in pyatspi.Registry.getDesktop(0) if a.get_process_id() == pid)
 frame = next(k for k in app if k.getRoleName() == "frame")
-board = next(k for k in frame if k.name == "Board")
+board = next(k for k in frame if k.name.startswith("Board: "))
 table = board.queryTable()
 cell = table.getAccessibleAt(row, column)
 action = cell.queryAction()

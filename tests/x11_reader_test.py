@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """What a screen reader learns of the running tumblet through the accessibility bus: the
-window, the level buttons, the move count, the 36 cells where they lie and what they show, and
-the About box and the win message while they are drawn.
+window, the level buttons, the move count, the board as a table named with how the game stands,
+its 36 cells where they lie and what they show, the About box and the win message while they
+are drawn, and the notices that tell each move wherever the focus is.
 
 Runs with Debian's own Python, whose pyatspi is the client library screen readers use. The
 script starts itself again inside a private session bus, with the accessibility bus launched
@@ -48,7 +49,8 @@ ABOUT_TEXT = "Tumblet\nVersion 0.6a\nNorvik"
 WIN_TEXT = "You have won!"
 EVENTS = ["object:state-changed:checked", "object:text-changed:insert",
           "object:property-change:accessible-name",
-          "object:property-change:accessible-description"]
+          "object:property-change:accessible-description", "object:state-changed:showing"]
+GOAL = "Turn every arrow down to win."
 
 
 def cell_name(board, column, row):
@@ -80,8 +82,8 @@ class Reader(GameCase):
         self.frame = self.wait(lambda: next((kid for kid in children(self.app)
                                              if role(kid) == "frame"), None), "the frame")
         parts = children(self.frame)
-        self.board = next(kid for kid in parts if role(kid) == "filler"
-                          and kid.name == "Board")
+        self.board = next(kid for kid in parts if role(kid) == "table"
+                          and kid.name.startswith("Board: "))
         self.buttons = [kid for kid in parts if role(kid) == "radio button"]
         self.count = next(kid for kid in parts if role(kid) == "label"
                           and kid.name == "Moves")
@@ -111,6 +113,10 @@ class Reader(GameCase):
 
     def cells(self):
         return children(self.board)
+
+    def notices(self):
+        """The words of every notice that has shown so far, in order."""
+        return [e[1] for e in self.heard_of("object:state-changed:showing") if e[2] == 1]
 
     def cell_names(self):
         return [cell.name for cell in self.cells()]
@@ -159,6 +165,35 @@ class Reader(GameCase):
             self.assertCells(board)
         self.wait(lambda: len(self.heard_of("object:text-changed:insert", "Moves")) >= 3,
                   "the count's change events")
+
+    def test_the_board_is_a_table_named_with_how_the_game_stands(self):
+        self.assertEqual(self.board.name, "Board: Default, level 1, 0 moves, 0 of 36 arrows "
+                                          "down. " + GOAL)
+        self.assertTrue(self.board.description.startswith(GOAL), self.board.description)
+        table = self.board.queryTable()
+        self.assertEqual((table.nRows, table.nColumns), (6, 6))
+        self.game.open_menu(SETTINGS_MENU, board_keys(1))  # Border: 20 cells down
+        self.game.choose_level(3)
+        self.game.click_cell(2, 1)
+        board = as_angles(BOARDS[1])
+        play(board, 3, 2, 1)
+        self.assertCells(board)
+        down = sum(angle == 180 for column in board for angle in column)
+        self.wait(lambda: self.board.name == "Board: Border, level 3, 1 move, %d of 36 arrows "
+                                             "down. %s" % (down, GOAL), "the board's new name")
+
+    def test_a_move_made_with_the_pointer_is_told_wherever_the_focus_is(self):
+        self.game.choose_level(2)  # the focus stays on the level buttons
+        self.wait(lambda: "New game: Default, level 2." in self.notices(), "the new game")
+        self.game.click_cell(3, 4)
+        board = default_board()
+        play(board, 2, 3, 4)
+        self.assertCells(board)
+        self.wait(lambda: any(words.startswith("Move 1, ") for words in self.notices()),
+                  "the move's notice")
+        told = [words for words in self.notices() if words.startswith("Move")]
+        self.assertEqual(told, ["Move 1, 2 cells turned: Row 4, column 4: arrow right, red; "
+                                "Row 4, column 5: arrow right, red."])
 
     def test_every_cell_reads_as_the_rules_say_after_clicks_at_level_four(self):
         self.assertCells(default_board())

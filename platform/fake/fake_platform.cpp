@@ -159,5 +159,6 @@ void AnnounceFromAnyFocus(const std::string& text) {
     S().announced.push_back(text);
     S().announced_to_any_focus.push_back(text);
 }
+void SetScreenStatus(const std::string& text) { S().screen_status = text; }
 
 }  // namespace platform

@@ -60,6 +60,7 @@ struct FakeState {
     // Every AnnounceOnScreen and AnnounceFromAnyFocus in order, and the latter's words alone.
     std::vector<std::string> announced;
     std::vector<std::string> announced_to_any_focus;
+    std::string screen_status;  // what SetScreenStatus gave last
 };
 
 FakeState& State();

@@ -1,7 +1,7 @@
-// How screen readers see the drawing screen: each area the game named on it as a cell a
-// reader finds where it lies, in a table of the areas' rows and columns; the keyboard's cell as
-// the focused one; a press action on every cell; the text of whatever is drawn over them; and
-// the notices that tell what the game did.
+// How screen readers see the drawing screen: a table, named with how the game stands, whose
+// cells are the areas the game named on it, each where it lies; the keyboard's cell as the
+// focused one; a press action on every cell; the text of whatever is drawn over them; and the
+// notices that tell what the game did.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -168,10 +168,12 @@ struct Owned {
 // typed at a human pace while the board is drawn) may need a few of.
 constexpr Clock::duration NoticeReuseAfter = std::chrono::minutes(1);
 
+// Readers read a table by its role: a table is announced with its name and size as the focus
+// enters it, where a filler is passed over in silence.
 class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
     ScreenAccessible(QWidget* screen, std::shared_ptr<Owned> owned)
-        : QAccessibleWidget(screen, QAccessible::Client), owned_(std::move(owned)) {}
+        : QAccessibleWidget(screen, QAccessible::Table), owned_(std::move(owned)) {}
 
     void NameArea(const QRect& area, const QString& name) {
         // Areas are mostly named again in the order they were first named, so the search
@@ -230,6 +232,13 @@ class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterf
         return QAccessible::accessibleInterface(notices.back().id);
     }
 
+    // How the game stands follows the screen's own name, "Board".
+    void SetStatus(const QString& status) {
+        if (status == status_) return;
+        status_ = status;
+        Notify(this, QAccessible::NameChanged);
+    }
+
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TableInterface)
             return static_cast<QAccessibleTableInterface*>(this);
@@ -285,7 +294,11 @@ class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterf
     // While something is drawn over the areas, its text is what the screen describes.
     QString text(QAccessible::Text which) const override {
         if (which == QAccessible::Description && !overlay_.isEmpty()) return overlay_;
-        return QAccessibleWidget::text(which);
+        const QString own = QAccessibleWidget::text(which);
+        if (which == QAccessible::Name && !status_.isEmpty()) {
+            return own.isEmpty() ? status_ : own + QStringLiteral(": ") + status_;
+        }
+        return own;
     }
     int childCount() const override { return static_cast<int>(owned_->areas.size()); }
     QAccessibleInterface* child(int index) const override {
@@ -360,6 +373,7 @@ class ScreenAccessible : public QAccessibleWidget, public QAccessibleTableInterf
     std::shared_ptr<Owned> owned_;
     std::size_t next_ = 0;
     QString overlay_;
+    QString status_;
 };
 
 ScreenAccessible* Screen() {
@@ -418,6 +432,11 @@ void AnnounceFromAnyFocus(const std::string& text) {
     if (qt::ScreenAccessible* screen = qt::Screen()) {
         screen->TellAnywhere(QString::fromStdString(text));
     }
+}
+
+void SetScreenStatus(const std::string& text) {
+    if (qt::ScreenAccessible* screen = qt::Screen())
+        screen->SetStatus(QString::fromStdString(text));
 }
 
 void SetScreenOverlayText(const std::string& text) {
