@@ -51,6 +51,7 @@ enum class ScreenKey : int {
     CursorHome,  // to the start of the row
     CursorEnd,   // to the end of the row
     Press,       // Space or Return: press where the cursor is
+    Status,      // S: say how the game stands
 };
 
 // One message of the program's windows, with what the game needs of it.

@@ -35,6 +35,23 @@ Cell MoveCursor(Cell cursor, platform::ScreenKey key) {
     return cursor;
 }
 
+std::optional<display::Edge> EdgeAhead(platform::ScreenKey key) {
+    switch (key) {
+        case platform::ScreenKey::CursorUp:
+            return display::Edge::Top;
+        case platform::ScreenKey::CursorDown:
+            return display::Edge::Bottom;
+        case platform::ScreenKey::CursorLeft:
+        case platform::ScreenKey::CursorHome:
+            return display::Edge::Left;
+        case platform::ScreenKey::CursorRight:
+        case platform::ScreenKey::CursorEnd:
+            return display::Edge::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
 void ShowCursor(Cell cursor) {
     using display::CellSize;
     platform::ShowScreenCursor(CellSize * cursor.column, CellSize * cursor.row, CellSize, CellSize);

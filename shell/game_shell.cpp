@@ -96,8 +96,20 @@ void OnScreenKey(Session& session, platform::ScreenKey key) {
         PressBoard(session, session.cursor);
         return;
     }
+    if (key == platform::ScreenKey::Status) {
+        TellWords(session, display::StatusWords(session.game));
+        return;
+    }
     const Cell moved = MoveCursor(session.cursor, key);
-    if (moved == session.cursor) return;
+    if (moved == session.cursor) {
+        // A key that goes nowhere is not lost on the player: the desktop's alert for the eye
+        // or ear, and the edge's name for a reader. Nothing is drawn.
+        if (const auto edge = EdgeAhead(key)) {
+            platform::RingBell();
+            TellWords(session, display::EdgeWords(*edge));
+        }
+        return;
+    }
     session.cursor = moved;
     // Under a box the cursor moves unseen, and shows where it went once the box is cleared.
     if (session.box == Box::None) ShowCursor(session.cursor);

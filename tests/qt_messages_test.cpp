@@ -261,6 +261,8 @@ TEST_F(QtPlatform, TheFocusedBoardTurnsItsKeysIntoScreenKeys) {
         {Qt::Key_Space, {}, {key(ScreenKey::Press), up}},
         {Qt::Key_Return, {}, {key(ScreenKey::Press), up}},
         {Qt::Key_Enter, Qt::KeypadModifier, {key(ScreenKey::Press), up}},
+        {Qt::Key_S, {}, {key(ScreenKey::Status), up}},
+        {Qt::Key_S, Qt::ShiftModifier, {down, down, up, up}},
         {Qt::Key_A, {}, {down, up}},
         {Qt::Key_Space, Qt::ShiftModifier, {down, down, up, up}},
     };

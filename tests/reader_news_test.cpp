@@ -1,5 +1,5 @@
 // What readers are told as the game is played: every move once and in order, bursts told once
-// they have been played, new games, and the board's status.
+// they have been played, new games, the board's edge, the status key, and the board's status.
 #include <gtest/gtest.h>
 
 #include "display/game_words.h"
@@ -138,6 +138,54 @@ TEST_F(ReaderNews, ANewGameByAnyWayIsToldWithItsBoardAndLevel) {
     Fresh();
     StartWith({});
     EXPECT_EQ(State().announced_to_any_focus, Told{});
+}
+
+// A cursor key that cannot move rings the desktop's bell and tells a reader which edge it met;
+// it draws nothing. The same edge met twice in one burst is told once.
+TEST_F(ReaderNews, AtTheEdgeTheBellRingsAndAReaderHearsWhichEdge) {
+    struct Case {
+        std::vector<ScriptedEvent> events;
+        Told told;
+        int bells;
+    };
+    const Case cases[] = {
+        {{Key(ScreenKey::CursorLeft)}, {"Left edge."}, 1},
+        {{Key(ScreenKey::CursorHome)}, {"Left edge."}, 1},
+        {{Key(ScreenKey::CursorUp), Key(ScreenKey::CursorUp)}, {"Top edge."}, 1},
+        {{Key(ScreenKey::CursorEnd), Key(ScreenKey::CursorRight)}, {"Right edge."}, 1},
+        {{Key(ScreenKey::CursorEnd), Key(ScreenKey::CursorEnd)}, {"Right edge."}, 1},
+        {{Key(ScreenKey::CursorLeft), Queued(Key(ScreenKey::CursorLeft))}, {"Left edge."}, 2},
+        {{Key(ScreenKey::CursorDown), Key(ScreenKey::CursorDown), Key(ScreenKey::CursorDown),
+          Key(ScreenKey::CursorDown), Key(ScreenKey::CursorDown)},
+         {"Bottom edge."},
+         1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Passes(c.events);
+        EXPECT_EQ(State().announced_to_any_focus, c.told) << c.events.size() << " keys";
+        EXPECT_EQ(platform::fake::CountCalls("RingBell"), c.bells) << c.events.size() << " keys";
+    }
+    // The edge's pass draws nothing: the bell and the common tail alone.
+    SetUp();
+    Passes({Key(ScreenKey::CursorLeft)});
+    EXPECT_EQ(State().calls,
+              (std::vector<std::string>{FormatCall("WaitEvent"), FormatCall("RingBell"),
+                                        FormatCall("SetControlText", shell::MovesLabel, "0"),
+                                        FormatCall("PresentScreen")}));
+}
+
+TEST_F(ReaderNews, TheStatusKeySaysHowTheGameStandsAndDrawsNothing) {
+    Passes({tumblet_test::Gadget(shell::LevelOption(3)), Key(ScreenKey::Press)});
+    State().calls.clear();
+    Passes({Key(ScreenKey::Status)});
+    ASSERT_EQ(State().announced_to_any_focus.size(), 3u);
+    EXPECT_EQ(State().announced_to_any_focus.back(),
+              "Default, level 3, 1 move, 0 of 36 arrows down.");
+    EXPECT_EQ(State().calls,
+              (std::vector<std::string>{FormatCall("WaitEvent"),
+                                        FormatCall("SetControlText", shell::MovesLabel, "1"),
+                                        FormatCall("PresentScreen")}));
 }
 
 // Words from the pointer's moves as much as from the keyboard's, wherever the focus is, and news

@@ -84,6 +84,8 @@ ScreenKey ScreenKeyFor(const QKeyEvent& event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return ScreenKey::Press;
+        case Qt::Key_S:
+            return ScreenKey::Status;
         default:
             return ScreenKey::None;
     }
