@@ -226,6 +226,39 @@ TEST_F(QtPlatform, TheLevelButtonsAndThenTheBoardAreTheTabStops) {
     EXPECT_TRUE(LevelButton(7)->isChecked());
 }
 
+// The arrow keys go round the level buttons and never leave them: the board after Level 8
+// would take the next Space as a move. They choose nothing; Space does.
+TEST_F(QtPlatform, TheArrowKeysStayAmongTheLevelButtons) {
+    struct Case {
+        int from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int to;
+    };
+    const Case cases[] = {
+        {1, Qt::Key_Up, {}, 8},
+        {8, Qt::Key_Down, {}, 1},
+        {1, Qt::Key_Left, {}, 8},
+        {8, Qt::Key_Right, {}, 1},
+        {3, Qt::Key_Down, {}, 4},
+        {4, Qt::Key_Right, {}, 5},
+        {5, Qt::Key_Up, {}, 4},
+        {4, Qt::Key_Left, {}, 3},
+        {1, Qt::Key_Up, Qt::ShiftModifier, 8},
+        {8, Qt::Key_Down, Qt::ControlModifier, 1},
+        {8, Qt::Key_Right, Qt::KeypadModifier, 1},
+    };
+    for (const Case& c : cases) {
+        LevelButton(c.from)->setFocus();
+        QTest::keyClick(Surface(), c.key, c.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), LevelButton(c.to))
+            << c.from << " " << c.key << " " << c.modifiers;
+        for (const platform::Event& event : PendingEvents())
+            EXPECT_NE(event.code, EventCode::GadgetEvent) << c.from << " " << c.key;
+    }
+    EXPECT_TRUE(LevelButton(1)->isChecked()) << "the selection stays where it was";
+}
+
 // Asking whether a message waits takes in what the window system has meanwhile, without
 // taking the message.
 TEST_F(QtPlatform, EventWaitingTakesInWhatArrivedAndTakesNothing) {

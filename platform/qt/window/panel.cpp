@@ -2,6 +2,7 @@
 #include "platform/qt/window/panel.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <algorithm>
@@ -79,6 +80,42 @@ std::vector<QRadioButton*>& GroupForNextRadioButton() {
     return groups.back();
 }
 
+// The arrow keys move the focus among the buttons of one group, round from the last to the
+// first and back, and never out of it: Qt's buttons outside an exclusive group would pass the
+// focus on down the tab chain, onto the board, where the next Space plays a move. Tab alone
+// leaves the group. The focus moves without choosing, since a choice deals a new game.
+class ArrowsStayInGroup : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        // With any modifier held too: Qt's buttons pass the focus on for those as well.
+        int step = 0;
+        switch (static_cast<const QKeyEvent&>(*event).key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Left:
+                step = -1;
+                break;
+            case Qt::Key_Down:
+            case Qt::Key_Right:
+                step = 1;
+                break;
+            default:
+                return false;
+        }
+        for (const auto& group : state.radio_groups) {
+            const auto at = std::find(group.begin(), group.end(), watched);
+            if (at == group.end()) continue;
+            const auto count = static_cast<std::ptrdiff_t>(group.size());
+            const std::ptrdiff_t next = ((at - group.begin()) + step + count) % count;
+            group[static_cast<std::size_t>(next)]->setFocus(step < 0 ? Qt::BacktabFocusReason
+                                                                     : Qt::TabFocusReason);
+            return true;
+        }
+        return false;
+    }
+};
+ArrowsStayInGroup arrows_stay_in_group;
+
 // Selects the button and clears the rest of its group. The game keeps the groups itself:
 // Qt's exclusive groups would make only the selected button a tab stop.
 void SelectInGroup(QRadioButton* chosen) {
@@ -117,6 +154,7 @@ void AddRadioButton(int id, int x, int y, int width, int height, const std::stri
     button->setStyleSheet(PanelStyle);
     button->setAutoExclusive(false);
     button->setFocusPolicy(Qt::StrongFocus);
+    button->installEventFilter(&arrows_stay_in_group);
     group.push_back(button);
     qt::UseRadioButtonAccessible(button);
     // Every activation counts, also of the button that is already selected.
