@@ -1,5 +1,5 @@
 // What screen readers find of the real Qt layer: the window as a frame, the panel's buttons and
-// label, the menu items, the board as a table named with how the game
+// label, the menu items with their shortcuts, the board as a table named with how the game
 // stands, of cells they can focus, hear and press, and the notices that tell the game's news.
 #include <gtest/gtest.h>
 
@@ -234,6 +234,25 @@ TEST_F(QtPlatform, TheGamesNewsIsToldWhereverTheFocusIsEachReportInANoticeOfItsO
     EXPECT_EQ(platform::qt::ScreenNoticeForTest(), notices.back());
     EXPECT_EQ(Face(platform::qt::DrawingScreenWidget())->childCount(), BoardSide * BoardSide)
         << "no notice is one of the board's cells";
+}
+
+// Readers take an item's shortcut from its press action's key binding, in three parts: the
+// mnemonic, the path through the menus, and the accelerator as GTK writes it.
+TEST_F(QtPlatform, MenuItemsOfferTheirShortcutsAsTheirPressActionsKeyBinding) {
+    struct Case {
+        int id;
+        QStringList binding;
+    };
+    const QString press = QAccessibleActionInterface::pressAction();
+    for (const Case& c :
+         {Case{ids::NewItem, {"", "", "<Control>n"}}, Case{ids::QuitItem, {"", "", "<Control>q"}},
+          Case{ids::AboutItem, {}}, Case{ids::LayoutItem(3), {}}}) {
+        QAccessibleInterface* item = Face(platform::qt::MenuItemAction(c.id));
+        ASSERT_NE(item, nullptr) << c.id;
+        ASSERT_NE(item->actionInterface(), nullptr) << c.id;
+        EXPECT_EQ(item->actionInterface()->keyBindingsForAction(press), c.binding) << c.id;
+        EXPECT_EQ(item->actionInterface()->keyBindingsForAction("other"), QStringList{}) << c.id;
+    }
 }
 
 }  // namespace

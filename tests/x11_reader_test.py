@@ -2,7 +2,8 @@
 """What a screen reader learns of the running tumblet through the accessibility bus: the
 window, the level buttons, the move count, the board as a table named with how the game stands,
 its 36 cells where they lie and what they show, the About box and the win message while they
-are drawn, and the notices that tell each move wherever the focus is.
+are drawn, the menu items' shortcuts, and the notices that tell each move wherever the focus
+is.
 
 Runs with Debian's own Python, whose pyatspi is the client library screen readers use. The
 script starts itself again inside a private session bus, with the accessibility bus launched
@@ -181,6 +182,17 @@ class Reader(GameCase):
         down = sum(angle == 180 for column in board for angle in column)
         self.wait(lambda: self.board.name == "Board: Border, level 3, 1 move, %d of 36 arrows "
                                              "down. %s" % (down, GOAL), "the board's new name")
+
+    def test_menu_items_offer_their_shortcuts_as_readers_take_them(self):
+        def items(node):
+            for kid in children(node):
+                if role(kid) == "menu item" and kid.name in ("New", "Quit", "About..."):
+                    yield kid
+                yield from items(kid)
+        found = {item.name: item.queryAction().getKeyBinding(0) for item in items(self.app)}
+        # Mnemonic, the path through the menus, and the shortcut, as GTK writes it.
+        self.assertEqual(found, {"New": ";;<Control>n", "Quit": ";;<Control>q",
+                                 "About...": ""})
 
     def test_a_move_made_with_the_pointer_is_told_wherever_the_focus_is(self):
         self.game.choose_level(2)  # the focus stays on the level buttons

@@ -42,6 +42,8 @@ void AnswerReaders();
 
 // Marks the menu items the game made, for their accessibility interface.
 inline constexpr char MenuItemProperty[] = "tumbletItemId";
+// The keys bound to a menu item's id, a QKeySequence, on the items that have a shortcut.
+inline constexpr char MenuItemShortcutProperty[] = "tumbletShortcut";
 // From here on every action so marked reads as the game's menu item.
 void InstallMenuItemAccessibility();
 

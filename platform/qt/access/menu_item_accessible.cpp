@@ -1,14 +1,30 @@
 // How screen readers see the game's menu items: the name without the shortcut hint after
-// the tab, the hint as the accelerator, and the description the game gave.
+// the tab, the hint as the accelerator, the keys bound to the item as its action's key
+// binding, and the description the game gave.
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 
 #include "platform/qt/access/accessibles.h"
 
 namespace platform::qt {
 namespace {
+
+// One key combination as GTK writes an accelerator, "<Control>n", which is how readers on
+// this desktop parse and speak it ("Ctrl+N").
+QString GtkAccelerator(QKeyCombination keys) {
+    QString text;
+    const Qt::KeyboardModifiers modifiers = keys.keyboardModifiers();
+    if (modifiers & Qt::ShiftModifier) text += QStringLiteral("<Shift>");
+    if (modifiers & Qt::ControlModifier) text += QStringLiteral("<Control>");
+    if (modifiers & Qt::AltModifier) text += QStringLiteral("<Alt>");
+    // GTK names a letter key by its lower-case letter, other keys as Qt does ("F1").
+    const QString key = QKeySequence(keys.key()).toString(QKeySequence::PortableText);
+    const bool letter = keys.key() >= Qt::Key_A && keys.key() <= Qt::Key_Z;
+    return text + (letter ? key.toLower() : key);
+}
 
 class MenuItemAccessible : public QAccessibleObject, public QAccessibleActionInterface {
   public:
@@ -70,7 +86,15 @@ class MenuItemAccessible : public QAccessibleObject, public QAccessibleActionInt
     void doAction(const QString& name) override {
         if (name == pressAction()) Action()->trigger();
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    // The press's key binding in the three parts that readers take it in: the mnemonic, the
+    // keys that reach the item through the menus, and the shortcut. The game's items have
+    // neither of the first two.
+    QStringList keyBindingsForAction(const QString& name) const override {
+        const QKeySequence keys =
+            Action()->property(MenuItemShortcutProperty).value<QKeySequence>();
+        if (name != pressAction() || keys.isEmpty()) return {};
+        return {QString(), QString(), GtkAccelerator(keys[0])};
+    }
 
   private:
     QAction* Action() const { return static_cast<QAction*>(object()); }

@@ -130,9 +130,15 @@ void AddShortcut(std::uint32_t combination, int id) {
     if (combination & ShortcutShift) modifiers |= Qt::ShiftModifier;
     if (combination & ShortcutControl) modifiers |= Qt::ControlModifier;
     if (combination & ShortcutAlt) modifiers |= Qt::AltModifier;
-    auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(modifiers, key)), window);
+    const QKeySequence keys(QKeyCombination(modifiers, key));
+    auto* shortcut = new QShortcut(keys, window);
     shortcut->setContext(Qt::WindowShortcut);
     shortcut->setProperty(ShortcutItemProperty, id);
+    // Readers say an item's shortcut from the item, the first one bound where it has two; the
+    // binding itself stays the shortcut's.
+    QAction* item = qt::MenuItemAction(id);
+    if (item != nullptr && !item->property(qt::MenuItemShortcutProperty).isValid())
+        item->setProperty(qt::MenuItemShortcutProperty, keys);
     QObject::connect(shortcut, &QShortcut::activated, shortcut,
                      [id] { qt::PushMessage({.code = EventCode::MenuEvent, .item_id = id}); });
 }
