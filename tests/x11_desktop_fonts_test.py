@@ -1,15 +1,14 @@
 #!/usr/bin/env python3
-"""On the desktop settings people run, larger fonts and dark themes among them, the window
-keeps its size, the board shows whole and plays where it is drawn, the menu bar keeps its three
-titles (none folded behind the bar's extension button), the side panel's texts and those of
-How to play and the About box show whole, and every text stays readable against what is behind
-it."""
+"""On the desktop settings people run, larger fonts and dark and high-contrast themes among them,
+the window keeps its size, the board shows whole and plays where it is drawn, the menu bar keeps
+its three titles (none folded behind the bar's extension button), the side panel's texts and
+those of How to play and the About box show whole, and every text stays readable against what is
+behind it."""
 import contextlib
 import os
 import sys
 import tempfile
 import unittest
-from collections import Counter
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
 from arguments import ASSETS, BINARY, main  # noqa: E402
@@ -17,6 +16,7 @@ from game import Game, GameAssertions  # noqa: E402
 from layout import (ABOUT_FRAME_BOTTOM_RIGHT, ABOUT_FRAME_TOP_LEFT, ABOUT_KEYS, CELL,  # noqa: E402
                     HOW_TO_PLAY_FRAME_BOTTOM_RIGHT, HOW_TO_PLAY_FRAME_TOP_LEFT, HOW_TO_PLAY_LINES,
                     LABEL_BOX, LEVEL_Y, MENU_BAR, cell_point)
+from colours import LEAST_CONTRAST, Area, contrast  # noqa: E402
 from rules import default_board, play  # noqa: E402
 from xsession import XSession  # noqa: E402
 
@@ -35,54 +35,15 @@ DESKTOPS = {
     "GTK's dark Adwaita": (dict(GTK, GTK_THEME="Adwaita:dark"), None, None),
     "GTK's dark Adwaita at 120 dpi": (dict(GTK, GTK_THEME="Adwaita:dark", QT_FONT_DPI="120"),
                                       None, None),
+    "GTK's HighContrast": (dict(GTK, GTK_THEME="HighContrast"), None, None),
+    "GTK's HighContrastInverse": (dict(GTK, GTK_THEME="HighContrastInverse"), None, None),
 }
 
 PANEL = (194, 292)  # the side panel's columns
 FRAME_TOPS = {" Moves ": 2, " Level ": 40}  # each frame's top row, inner-area coordinates
 CAPTIONS = (232, 262)  # the level buttons' columns right of their ten-pixel markers at x 222
-# WCAG's least contrast for ordinary text.
-LEAST_CONTRAST = 4.5
 # The contrast that tells a glyph's body from frame lines and the faint edges of glyphs.
 TEXT_INK = 3.5
-
-
-def luminance(rgb):
-    def linear(c):
-        c /= 255
-        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (linear(c) for c in rgb)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(a, b):
-    light, dark = sorted((luminance(a), luminance(b)), reverse=True)
-    return (light + 0.05) / (dark + 0.05)
-
-
-class Area:
-    """A rectangle of a picture, with the colour most of it shows taken as its background."""
-
-    def __init__(self, picture, left, top, width, height):
-        self.pixels = [[picture.pixel(left + x, top + y) for x in range(width)]
-                       for y in range(height)]
-        self.background = Counter(p for row in self.pixels for p in row).most_common(1)[0][0]
-
-    def ink(self, least=1.0):
-        """(x, y) of the pixels that differ from the background by more than that contrast."""
-        return [(x, y) for y, row in enumerate(self.pixels) for x, p in enumerate(row)
-                if p != self.background and contrast(p, self.background) > least]
-
-    def glyphs(self):
-        """The inked pixels cut to their bounding box, every colour kept."""
-        ink = self.ink()
-        if not ink:
-            return None
-        xs, ys = [x for x, _ in ink], [y for _, y in ink]
-        return [row[min(xs):max(xs) + 1] for row in self.pixels[min(ys):max(ys) + 1]]
-
-    def text_contrast(self):
-        """The contrast of the text's colour, its most distinct pixel, to the background."""
-        return max(contrast(p, self.background) for row in self.pixels for p in row)
 
 
 def ink_height(ink):

@@ -72,6 +72,7 @@ void InitPlatform() {
     // its first widget.
     qt::StartFontSetUp();
     app = std::make_unique<QApplication>(app_argc, app_argv);
+    qt::FollowDesktopTheme();
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
         qt::AdoptX11Connection(x11->connection());
     }

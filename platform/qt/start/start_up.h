@@ -63,6 +63,10 @@ bool RoomForHelperThread();
 void StartFontSetUp();
 void FinishFontSetUp();
 
+// Once the toolkit runs and before its first widget: where Qt follows GTK's settings, GTK's
+// high-contrast themes (and GNOME's high-contrast switch) become the application's palette.
+void FollowDesktopTheme();
+
 // Once the toolkit runs, a request to quit also arrives in the event wait as a CloseEvent.
 void DeliverQuitSignals();
 // From here on, a display that goes away ends the process with exit code 0, not a crash.

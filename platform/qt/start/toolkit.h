@@ -11,6 +11,9 @@ bool OnWayland();
 // Whether Qt can paint a window on the display: false where its visuals are colour-mapped or of
 // a depth Qt has no pixel format for, where every window would stay black.
 bool WindowsTakePaint();
+// True where the game follows the desktop's theme as GTK tells it, as under a GNOME-like
+// desktop: its colours, and the side panel's markers drawn to stand out in any of them.
+bool FollowingDesktopTheme();
 
 // Ends the process with exit code 0 at once, output flushed, without destructors: for where
 // the toolkit's own teardown cannot be trusted to finish.

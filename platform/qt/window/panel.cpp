@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/qt/access/accessibles.h"
+#include "platform/qt/start/toolkit.h"
 #include "platform/qt/window/font_fit.h"
 #include "platform/qt/window/main_window.h"
 #include "platform/qt/window/menus.h"
@@ -41,6 +42,24 @@ QGroupBox::title { subcontrol-origin: border; subcontrol-position: top left; lef
 QRadioButton { spacing: 4px; }
 QRadioButton::indicator { width: 10px; height: 10px; }
 )";
+
+// Where the game follows the desktop's theme, whose colours may be anything from dark to high
+// contrast, the markers are drawn in the text's colour on the field's: the style's own rings,
+// a shade off the panel, all but vanish on a dark one.
+constexpr char DesktopMarkerStyle[] = R"(
+QRadioButton::indicator { width: 7px; height: 7px; border: 1px solid palette(window-text);
+                          border-radius: 4px; background-color: palette(base); }
+QRadioButton::indicator:checked {
+    background-color: qradialgradient(cx: 0.5, cy: 0.5, fx: 0.5, fy: 0.5, radius: 0.5,
+                                      stop: 0 palette(window-text), stop: 0.55 palette(window-text),
+                                      stop: 0.6 palette(base), stop: 1 palette(base)); }
+)";
+
+QString RadioButtonStyle() {
+    QString style = QString::fromLatin1(PanelStyle);
+    if (qt::FollowingDesktopTheme()) style += QString::fromLatin1(DesktopMarkerStyle);
+    return style;
+}
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -151,7 +170,7 @@ void AddRadioButton(int id, int x, int y, int width, int height, const std::stri
     if (window == nullptr) return;
     std::vector<QRadioButton*>& group = GroupForNextRadioButton();
     auto* button = new QRadioButton(Text(text), window);
-    button->setStyleSheet(PanelStyle);
+    button->setStyleSheet(RadioButtonStyle());
     button->setAutoExclusive(false);
     button->setFocusPolicy(Qt::StrongFocus);
     button->installEventFilter(&arrows_stay_in_group);
