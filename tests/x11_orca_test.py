@@ -3,13 +3,17 @@
 
 The board is reached, moved over and played by keys alone, and each kind of step is checked in
 what Orca said (its debug output), and the board in the window's pixels against the rules'
-model. The boxes over the board and an undo are heard from a level button's focus as well.
+model: quick bursts of presses too, which Orca hears in order up to the real count however it
+thins out speech that queues up; the board entered as a table with its goal; new games, the
+board's edge, the level buttons' arrows, the menus' shortcuts, and moves made with the mouse.
+The boxes over the board and an undo are heard from a level button's focus as well.
 Every wait is on what Orca writes or the window shows, up to a generous deadline.
 
 Runs with Debian's own Python, which has Orca and pyatspi. The script starts itself again
 inside a private session bus, with a runtime folder and a home of its own, so that nothing of
 the desktop it runs on is read or changed."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -45,6 +49,9 @@ BOARD_STEPS = [(["Right"], "Settings"), (["Down"], "Boards"), (["Right"], "Defau
                (["Down"] * LINES_HORIZONTAL_II, "Lines horizontal II")]
 ABOUT_STEPS = [(["Right", "Right"], "Help"), (["Down"], "How to play"), (["Down"], "About")]
 ARROWS = {(0, -1): "Up", (0, 1): "Down", (-1, 0): "Left", (1, 0): "Right"}
+GOAL = "Turn every arrow down to win."
+# A move's report, "Move 7, ..." alone or "Moves 3 to 10, ..." for a burst told together.
+REPORT = re.compile(r"\bMoves? (\d+)(?: to (\d+))?, ")
 
 
 def arrow_words(angle):
@@ -91,6 +98,15 @@ def turn_words(turns, after, move):
     return words
 
 
+def reported_moves(said):
+    """The moves the reports in what was said account for, in the order they were told."""
+    moves = []
+    for match in REPORT.finditer(said):
+        first = int(match.group(1))
+        moves += range(first, int(match.group(2) or first) + 1)
+    return moves
+
+
 # Read by a reader's client of its own, as an assistive tool that cannot move the pointer
 # would: the board as a table, and a press of one cell through its action.
 TABLE_AND_PRESS = """
@@ -108,7 +124,10 @@ action.doAction(0)
 """
 
 
-class ScreenReader(GameAssertions, unittest.TestCase):
+class OrcaCase(GameAssertions, unittest.TestCase):
+    """A session of its own with Orca's accessibility bus; Orca and the game are started by
+    each test, in the order it needs."""
+
     def setUp(self):
         home = tempfile.mkdtemp(prefix="home-", dir=os.environ[BUS_MARK])
         self.addCleanup(shutil.rmtree, home, ignore_errors=True)
@@ -164,6 +183,8 @@ class ScreenReader(GameAssertions, unittest.TestCase):
         self.assertBoard(board)
         self.say_after(["shift+Tab"], cell_name(board, *cursor), "the cursor's cell again")
 
+
+class ScreenReader(OrcaCase):
     def test_keys_alone_win_a_game_that_orca_speaks_step_by_step(self):
         self.orca.start()
         game = self.start_game()
@@ -274,6 +295,98 @@ class ScreenReader(GameAssertions, unittest.TestCase):
         self.say_after(["ctrl+z"], step_words("Undone", 1, board, before), "the undo")
         self.assertBoard(before)
         self.say_after(["ctrl+shift+z"], step_words("Redone", 1, before, board), "the redo")
+        self.assertBoard(board)
+
+
+class QuickPlay(OrcaCase):
+    """Orca first, then the game, with the board's cursor on column 1, row 2, whose arrow points
+    up into the first cell: every press there turns that one cell a quarter."""
+
+    def setUp(self):
+        super().setUp()
+        self.orca.start()
+        self.start_game()
+        self.orca.wait_said(lambda said: "Level 1" in said, "the focused level button")
+        self.say_after(["shift+Tab"], cell_name(default_board(), 0, 0), "the first cell")
+        self.say_after(["Down"], cell_name(default_board(), 0, 1), "the cell below it")
+
+    def burst(self, presses):
+        """Presses typed 40 ms apart, far faster than their turns are drawn: what Orca said of
+        them once the last was told and the game has settled, and the board they left."""
+        self.orca.mark()
+        self.game.key(*["space"] * presses)
+        self.orca.wait_said(lambda said: presses in reported_moves(said),
+                            "the report of move %d" % presses)
+        said = self.game.settled(lambda: "\n".join(self.orca.since_mark()))
+        board = default_board()
+        for _ in range(presses):
+            play_turns(board, 1, 0, 1)
+        self.assertBoardWithTheFocusAway(board, (0, 1))
+        return said, board
+
+    def test_ten_quick_presses_are_heard_in_order_ending_at_the_real_count(self):
+        said, _ = self.burst(10)
+        self.assertEqual(reported_moves(said), list(range(1, 11)), said)
+
+    def test_fifty_quick_presses_end_with_a_report_of_the_real_count(self):
+        said, board = self.burst(50)
+        self.assertEqual(reported_moves(said), list(range(1, 51)), said)
+        last = list(REPORT.finditer(said))[-1]
+        self.assertEqual(int(last.group(2) or last.group(1)), 50)
+        self.assertIn(cell_name(board, 0, 0), said[last.start():], "the first cell as it is")
+
+    def test_cursor_keys_typed_during_a_turn_are_heard_where_the_cursor_ends(self):
+        board = default_board()
+        turns = play_turns(board, 1, 0, 1)
+        self.orca.mark()
+        self.game.key("space", "Right", "Right")
+        self.orca.wait_said(lambda said: turn_words(turns, board, 1)[:-1] in said
+                            and cell_name(board, 2, 1) in said, "the move and the cursor's cell")
+
+
+class Furniture(OrcaCase):
+    """What the player hears of the board's table, new games, the level buttons, the menus and
+    the mouse, with Orca started first."""
+
+    def setUp(self):
+        super().setUp()
+        self.orca.start()
+        self.start_game()
+        self.orca.wait_said(lambda said: "Level 1" in said, "the focused level button")
+
+    def test_the_board_is_entered_as_a_table_with_its_goal_and_its_edges_are_heard(self):
+        board = default_board()
+        said = self.say_after(["shift+Tab"], cell_name(board, 0, 0), "the first cell")
+        self.assertIn("table with 6 rows 6 columns", said)
+        self.assertIn("Board: Default, level 1, 0 moves, 0 of 36 arrows down. " + GOAL, said)
+        self.say_after(["Up"], "Top edge.", "the top edge")
+        self.say_after(["Home"], "Left edge.", "the left edge")
+        turns = play_turns(board, 1, 0, 0)  # its arrow points off the board
+        self.say_after(["space"], turn_words(turns, board, 1), "the move")
+        self.say_after(["s"], "Default, level 1, 1 move, 0 of 36 arrows down.", "the status")
+
+    def test_new_games_are_confirmed_and_the_level_buttons_keep_the_arrow_keys(self):
+        # Up on Level 1 goes round to Level 8, never into the board.
+        said = self.say_after(["Up"], "Level 8", "the last level button")
+        self.assertNotIn("Row ", said)
+        self.say_after(["space"], "New game: Default, level 8.", "the new game at level 8")
+        self.say_after(["Down"], "Level 1", "round to the first level button")
+        self.say_after(["ctrl+n"], "New game: Default, level 8.", "Control+N's new game")
+        # The menu item says its shortcut, and the item deals a new game too.
+        self.open_menu_bar()
+        self.say_after(["Down"], "New Ctrl+N", "the New item with its shortcut")
+        self.say_after(["Return"], "New game: Default, level 8.", "the New item's new game")
+        self.open_menu_bar()
+        for keys, words in BOARD_STEPS[:3]:
+            self.say_after(keys, words, "the menu entry %r" % words)
+        self.say_after(["Down", "Return"], "New game: Border, level 8.", "the board's new game")
+
+    def test_a_move_made_with_the_mouse_is_heard_with_the_focus_on_a_level_button(self):
+        board = default_board()
+        turns = play_turns(board, 1, 3, 4)
+        self.orca.mark()
+        self.game.click_cell(3, 4)
+        self.orca.wait_said(lambda said: turn_words(turns, board, 1) in said, "the mouse's move")
         self.assertBoard(board)
 
 
