@@ -91,9 +91,30 @@ int MenuBarHeight();
 
 // Blocks until one message of the program's windows arrives and returns it.
 Event WaitEvent();
-// True when a message waits, so that the next WaitEvent would return at once. Asking hands over
-// to the program what the window system has received meanwhile; no message is taken.
-bool EventWaiting();
+// The messages that are the player's own doing: presses, key presses, menu choices, control
+// activations, a close request. The pointer's moves, releases, the wheel and the window
+// system's own messages (paints, focus, size) are not.
+constexpr bool IsPlayerInput(EventCode code) {
+    switch (code) {
+        case EventCode::CloseEvent:
+        case EventCode::LeftButtonDown:
+        case EventCode::LeftButtonDoubleClick:
+        case EventCode::GadgetEvent:
+        case EventCode::MenuEvent:
+        case EventCode::ScreenKeyEvent:
+        case EventCode::ScreenPressEvent:
+        case EventCode::OtherButtonDown:
+        case EventCode::KeyDown:
+        case EventCode::MenuBarPress:
+            return true;
+        default:
+            return false;
+    }
+}
+// True when a message of the player's input waits among those the next waits would return.
+// Asking hands over to the program what the window system has received meanwhile; no message
+// is taken.
+bool InputWaiting();
 // Pointer position relative to the inner area below the menu bar, -1 outside it. CursorX
 // samples the pointer; CursorY gives the y of that same sample.
 int CursorX();

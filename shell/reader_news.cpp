@@ -66,7 +66,9 @@ void TellHeldNewsNow(Session& session) {
 }
 
 void TellHeldNews(Session& session) {
-    if (Holding(session) && platform::EventWaiting()) return;
+    // Only the player's input counts: news held while the pointer merely moves on would wait
+    // for as long as it does.
+    if (Holding(session) && platform::InputWaiting()) return;
     TellHeldNewsNow(session);
     // Only between bursts: a name that changed at every move would be one more message a
     // reader must take while it is already behind.

@@ -12,6 +12,7 @@
 #include "platform/qt/screen/drawing_screen.h"
 #include "platform/qt/window/main_window.h"
 #include "platform/qt/window/menus.h"
+#include "platform/qt/window/message_pump.h"
 #include "platform/qt/window/panel.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -259,16 +260,22 @@ TEST_F(QtPlatform, TheArrowKeysStayAmongTheLevelButtons) {
     EXPECT_TRUE(LevelButton(1)->isChecked()) << "the selection stays where it was";
 }
 
-// Asking whether a message waits takes in what the window system has meanwhile, without
-// taking the message.
-TEST_F(QtPlatform, EventWaitingTakesInWhatArrivedAndTakesNothing) {
-    EXPECT_FALSE(platform::EventWaiting());
+// Asking whether input waits takes in what the window system has meanwhile, without taking a
+// message; the pointer's moves and a key's release are no input.
+TEST_F(QtPlatform, InputWaitingTakesInWhatArrivedAndTakesNothing) {
+    EXPECT_FALSE(platform::InputWaiting());
+    QTest::mouseMove(Surface(), Inner(250, 30));
+    QTest::mouseMove(Surface(), Inner(260, 30));
+    EXPECT_FALSE(platform::InputWaiting()) << "the pointer moved";
     QTest::keyClick(Surface(), Qt::Key_A);
-    EXPECT_TRUE(platform::EventWaiting());
-    EXPECT_TRUE(platform::EventWaiting()) << "asking took the message";
-    EXPECT_EQ(platform::WaitEvent().code, EventCode::KeyDown);
-    EXPECT_EQ(platform::WaitEvent().code, EventCode::KeyUp);
-    EXPECT_FALSE(platform::EventWaiting());
+    EXPECT_TRUE(platform::InputWaiting());
+    EXPECT_TRUE(platform::InputWaiting()) << "asking took the message";
+    Codes taken;
+    while (platform::qt::MessageWaiting()) taken.push_back(platform::WaitEvent().code);
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(taken.back(), EventCode::KeyUp);
+    EXPECT_NE(std::find(taken.begin(), taken.end(), EventCode::KeyDown), taken.end());
+    EXPECT_FALSE(platform::InputWaiting());
 }
 
 // The board's keys while it has the focus, their plain messages while it has not.

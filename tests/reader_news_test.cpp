@@ -8,6 +8,7 @@
 
 namespace {
 
+using platform::EventCode;
 using platform::ScreenKey;
 using platform::fake::ScriptedEvent;
 using platform::fake::State;
@@ -99,6 +100,24 @@ TEST_F(ReaderNews, NewsIsJoinedOnlyWhereItCameTogether) {
         Passes(c.events);
         EXPECT_EQ(State().announced_to_any_focus, c.told) << c.what;
     }
+}
+
+// Only the player's input holds news back: a pointer that merely moves on after a click does
+// not keep the click's move from being told.
+TEST_F(ReaderNews, ThePointersMovesHoldNoNewsBack) {
+    using tumblet_test::Plain;
+    const ScriptedEvent click = tumblet_test::PressAt(32 * 0 + 16, 32 * 1 + 16);
+    Passes({click, Queued(Plain(EventCode::PointerMove, 60, 60)),
+            Queued(Plain(EventCode::LeftButtonUp, 60, 60)),
+            Queued(Plain(EventCode::PointerMove, 70, 60))});
+    ASSERT_EQ(State().announced_to_any_focus.size(), 1u);
+    EXPECT_EQ(State().announced.size(), 1u);
+    // The first pass told it, the moves after it waited as they came.
+    State().announced_to_any_focus.clear();
+    Passes({click, Queued(Plain(EventCode::PointerMove, 60, 60)), Queued(click)});
+    EXPECT_EQ(State().announced_to_any_focus, Told{"Moves 2 to 3, 2 turns of 1 cell: Row 1, column 1: arrow left, "
+                                 "red."})
+        << "a press behind the moves holds the news for it";
 }
 
 // Keys that move the cursor while a burst is held are not heard one by one: the report says

@@ -62,7 +62,13 @@ Event WaitEvent() {
     S().events.pop_front();
     return scripted.event;
 }
-bool EventWaiting() { return !S().events.empty() && S().events.front().queued; }
+bool InputWaiting() {
+    for (const fake::ScriptedEvent& next : S().events) {
+        if (!next.queued) return false;
+        if (IsPlayerInput(next.event.code)) return true;
+    }
+    return false;
+}
 int CursorX() { return S().events.empty() ? -1 : S().events.front().cursor_x; }
 int CursorY() { return S().events.empty() ? -1 : S().events.front().cursor_y; }
 

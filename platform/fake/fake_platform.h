@@ -19,7 +19,7 @@ struct ScriptedEvent {
     int cursor_x = -1;
     int cursor_y = -1;
     // Already waiting when the pass before it ended, as a key typed during a turn is; otherwise
-    // the player paused first, and EventWaiting finds nothing.
+    // the player paused first, and InputWaiting finds nothing of it.
     bool queued = false;
 };
 

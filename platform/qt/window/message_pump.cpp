@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <optional>
@@ -32,6 +33,10 @@ class MessagePump : public QObject {
     void Push(EventCode code) { queue_.push_back({.code = code}); }
     void Push(const Event& message) { queue_.push_back(message); }
     bool Empty() const { return queue_.empty(); }
+    bool InputQueued() const {
+        return std::any_of(queue_.begin(), queue_.end(),
+                           [](const Event& e) { return IsPlayerInput(e.code); });
+    }
     Event Take();
     // Where the pointer is now in window coordinates, none where that is unknown.
     std::optional<QPoint> Pointer() const;
@@ -264,9 +269,9 @@ Event WaitEvent() {
 
 // What arrived while the game was busy (a turn's keys, a reader's questions) is taken in now,
 // as the next wait would take it; a reader's questions are answered on the way.
-bool EventWaiting() {
+bool InputWaiting() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return !qt::pump.Empty();
+    return qt::pump.InputQueued();
 }
 
 // A pass reads x and then y of one sample, so that the pair is the pointer at one moment, not x
