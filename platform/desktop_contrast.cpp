@@ -1,6 +1,9 @@
 // Which contrast the desktop asks applications for, judged from what GTK's settings say.
 #include "platform/desktop_contrast.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace platform {
 namespace {
 
@@ -15,6 +18,20 @@ Contrast ContrastOfTheme(std::string_view name, bool dark) {
 }
 
 }  // namespace
+
+bool IsGnomeDesktop(std::string_view current_desktop) {
+    constexpr std::string_view Gnome = "gnome";  // names are compared in any case, as Qt does
+    const auto same = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+    };
+    for (;;) {
+        const std::size_t colon = current_desktop.find(':');
+        const std::string_view name = current_desktop.substr(0, colon);
+        if (std::equal(name.begin(), name.end(), Gnome.begin(), Gnome.end(), same)) return true;
+        if (colon == std::string_view::npos) return false;
+        current_desktop.remove_prefix(colon + 1);
+    }
+}
 
 Contrast ContrastOf(const GtkThemeFacts& facts) {
     if (!facts.theme_variable.empty()) {

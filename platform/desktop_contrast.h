@@ -25,6 +25,10 @@ struct GtkThemeFacts {
     bool gnome_high_contrast = false;
 };
 
+// Whether XDG_CURRENT_DESKTOP ("ubuntu:GNOME", a list by colons) names GNOME, whose session
+// alone has GNOME's high-contrast switch: elsewhere reading it would only cost memory.
+bool IsGnomeDesktop(std::string_view current_desktop);
+
 // The contrast GTK would show its own windows in. HighContrast in its dark variant is GTK's
 // inverse theme under another name; GNOME's switch with a dark preference is the same.
 Contrast ContrastOf(const GtkThemeFacts& facts);

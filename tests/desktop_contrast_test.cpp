@@ -54,4 +54,12 @@ TEST(DesktopContrast, GtksHighContrastThemesAndGnomesSwitchAskForHighContrast) {
     for (const Case& c : cases) EXPECT_EQ(platform::ContrastOf(c.facts), c.contrast) << c.what;
 }
 
+TEST(DesktopContrast, GnomesSwitchIsReadInGnomesSessionsAlone) {
+    for (const char* gnome : {"GNOME", "ubuntu:GNOME", "GNOME-Classic:GNOME", "gnome", "X:GNOME:Y"})
+        EXPECT_TRUE(platform::IsGnomeDesktop(gnome)) << gnome;
+    for (const char* other :
+         {"", "XFCE", "X-Cinnamon", "GNOME-Flashback", "GNOMEish", ":", "MATE:"})
+        EXPECT_FALSE(platform::IsGnomeDesktop(other)) << other;
+}
+
 }  // namespace

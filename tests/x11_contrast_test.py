@@ -3,7 +3,7 @@
 GNOME session has it), GTK's HighContrastInverse turns the window white on black and
 HighContrast black on white, and so does GNOME's own high-contrast switch; in those and in GTK's
 light and dark Adwaita the level buttons' markers stand out from the panel at least 3:1, the
-selected one with a dot of its own. The board's pictures stay the cell images, whatever the
+selected one filled. The board's pictures stay the cell images, whatever the
 theme. Every reading is of what the window shows once the game has settled."""
 import contextlib
 import os
@@ -58,14 +58,14 @@ class Contrast(GameAssertions, unittest.TestCase):
 
     def check_markers(self, picture, panel):
         """Each marker's ring stands out 3:1 from the panel; the selected one (level 1 at
-        start) shows more of it, its dot."""
+        start) shows more of that colour, filled."""
         rings = []
         for level in range(1, 9):
             pixels = [p for row in self.marker(picture, level).pixels for p in row]
             rings.append(sum(contrast(p, panel) >= LEAST_NON_TEXT_CONTRAST for p in pixels))
         self.assertGreaterEqual(min(rings), LEAST_RING_PIXELS, "pixels at 3:1 by level: %s"
                                 % rings)
-        self.assertGreater(rings[0], max(rings[1:]), "the dot of the selected marker")
+        self.assertGreater(rings[0], max(rings[1:]), "the selected marker filled")
 
     def test_each_theme_colours_the_panel_and_keeps_the_markers_and_the_board_visible(self):
         for name, (env, panel_colour, text_colour) in THEMES.items():

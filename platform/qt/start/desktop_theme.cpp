@@ -85,12 +85,15 @@ Contrast ReadContrast(const GtkCalls& gtk) {
                        &prefer_dark, nullptr);
     }
     const QByteArray variable = qgetenv("GTK_THEME");
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
     const std::string name = theme_name != nullptr ? theme_name : "";
     gtk.free(theme_name);
+    // GIO's settings cost half a MiB (their store's module), spent only where they can help.
+    const bool gnome = IsGnomeDesktop(std::string_view(desktop.constData(), desktop.size()));
     return ContrastOf({.theme_variable = std::string_view(variable.constData(), variable.size()),
                        .theme_name = name,
                        .prefer_dark = prefer_dark != 0,
-                       .gnome_high_contrast = GnomeHighContrast(gtk)});
+                       .gnome_high_contrast = gnome && GnomeHighContrast(gtk)});
 }
 
 // GTK's high-contrast themes in Qt's roles: text and lines in the one colour, everything

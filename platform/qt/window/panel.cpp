@@ -44,15 +44,14 @@ QRadioButton::indicator { width: 10px; height: 10px; }
 )";
 
 // Where the game follows the desktop's theme, whose colours may be anything from dark to high
-// contrast, the markers are drawn in the text's colour on the field's: the style's own rings,
-// a shade off the panel, all but vanish on a dark one.
+// contrast, the markers are drawn in the text's colour on the field's, the chosen one filled:
+// the style's own rings, a shade off the panel, all but vanish on a dark one. A plain fill,
+// where a dot inside the ring would need a gradient, which costs the raster engine a few
+// hundred KiB of tables.
 constexpr char DesktopMarkerStyle[] = R"(
 QRadioButton::indicator { width: 7px; height: 7px; border: 1px solid palette(window-text);
                           border-radius: 4px; background-color: palette(base); }
-QRadioButton::indicator:checked {
-    background-color: qradialgradient(cx: 0.5, cy: 0.5, fx: 0.5, fy: 0.5, radius: 0.5,
-                                      stop: 0 palette(window-text), stop: 0.55 palette(window-text),
-                                      stop: 0.6 palette(base), stop: 1 palette(base)); }
+QRadioButton::indicator:checked { background-color: palette(window-text); }
 )";
 
 QString RadioButtonStyle() {
