@@ -27,8 +27,8 @@ enum class Edge { Top, Bottom, Left, Right };
 // "Top edge." and so on: the cursor stays where it was.
 std::string EdgeWords(Edge edge);
 
-// "Cursor on <cell name>.": where the keyboard's cursor ended up after keys that came too fast
-// to be heard one by one.
+// "Cursor on <cell name>.": where the keyboard's cursor went, told among moves that came too
+// fast to be heard one by one.
 std::string CursorWords(int column, int row, int angle);
 
 }  // namespace display

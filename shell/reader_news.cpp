@@ -10,10 +10,11 @@
 namespace shell {
 namespace {
 
-// The held news as one report: moves played one after another joined into one account of
-// them, words of their own in their place, the same words twice in a row told once (an edge
-// hit again), and where the cursor ended up.
-std::string Report(const Session& session) {
+// The held news as one report, in the order it happened: moves played one after another
+// joined into one account of them, the cursor's moves between them told where they came (the
+// last of several in a row alone), words of their own in their place, and the same words twice
+// in a row told once (an edge hit again).
+std::string Report(const HeldNews& news) {
     std::string report;
     const auto add = [&report](const std::string& words) {
         if (words.empty()) return;
@@ -21,24 +22,32 @@ std::string Report(const Session& session) {
     };
     std::vector<display::MoveNews> moves;
     const std::string* last_words = nullptr;
-    for (const auto& item : session.news.items) {
+    const CursorNews* cursor = nullptr;
+    const auto add_cursor = [&] {
+        if (cursor != nullptr) add(cursor->words);
+        cursor = nullptr;
+    };
+    for (const auto& item : news.items) {
         if (const auto* move = std::get_if<display::MoveNews>(&item)) {
+            add_cursor();
             moves.push_back(*move);
             last_words = nullptr;
             continue;
         }
         add(display::MovesWords(moves));
         moves.clear();
+        if (const auto* moved = std::get_if<CursorNews>(&item)) {
+            cursor = moved;
+            last_words = nullptr;
+            continue;
+        }
+        add_cursor();
         const std::string& words = std::get<std::string>(item);
         if (last_words == nullptr || *last_words != words) add(words);
         last_words = &words;
     }
     add(display::MovesWords(moves));
-    if (session.news.cursor_moved) {
-        const Cell& cursor = session.cursor;
-        add(display::CursorWords(cursor.column, cursor.row,
-                                 session.game.board[cursor.column][cursor.row]));
-    }
+    add_cursor();
     return report;
 }
 
@@ -56,12 +65,15 @@ void TellWords(Session& session, std::string words) {
 }
 
 void NoteCursorMove(Session& session) {
-    if (Holding(session)) session.news.cursor_moved = true;
+    if (!Holding(session)) return;
+    const Cell& cursor = session.cursor;
+    session.news.items.emplace_back(CursorNews{display::CursorWords(
+        cursor.column, cursor.row, session.game.board[cursor.column][cursor.row])});
 }
 
 void TellHeldNewsNow(Session& session) {
     if (!Holding(session)) return;
-    platform::AnnounceFromAnyFocus(Report(session));
+    platform::AnnounceFromAnyFocus(Report(session.news));
     session.news = {};
 }
 

@@ -16,7 +16,7 @@ void TellMove(Session& session, const game::Move& move);
 // Holds words of their own: a new game, the edge, the status.
 void TellWords(Session& session, std::string words);
 // The keyboard's cursor has moved. On its own a reader hears the cell it reaches as it takes the
-// focus; during a burst, where the cursor ended up is told with the burst's news.
+// focus; during a burst, where the cursor went is told in its place among the burst's news.
 void NoteCursorMove(Session& session);
 
 // At the end of every pass: once no message waits, tells what is held, in one report, and gives

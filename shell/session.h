@@ -15,13 +15,16 @@ namespace shell {
 // The boxes that can lie over the board.
 enum class Box { None, About, HowToPlay };
 
+// Where the keyboard's cursor went while news was held, in words of the cell as it was then.
+struct CursorNews {
+    std::string words;
+};
+
 // What readers are yet to be told, in the order it happened: held while more input waits, so
-// that a burst of presses is told once it has been played.
+// that a burst of presses is told once it has been played. Each item is a move, the cursor's
+// move, or words of their own (a new game, the board's edge, the game's status).
 struct HeldNews {
-    // A move, or words of their own (a new game, the board's edge, the game's status).
-    std::vector<std::variant<display::MoveNews, std::string>> items;
-    // The keyboard's cursor moved while news was held: where it ended up is told with it.
-    bool cursor_moved = false;
+    std::vector<std::variant<display::MoveNews, CursorNews, std::string>> items;
 };
 
 struct Session {

@@ -120,15 +120,16 @@ TEST_F(ReaderNews, ThePointersMovesHoldNoNewsBack) {
         << "a press behind the moves holds the news for it";
 }
 
-// Keys that move the cursor while a burst is held are not heard one by one: the report says
-// where the cursor ended up, on the cell as it is then.
-TEST_F(ReaderNews, ACursorMovedDuringABurstIsToldWhereItEndedUp) {
+// Keys that move the cursor while a burst is held are told in their place among its moves, the
+// cell as it was then; of several in a row only the last, where the cursor stopped.
+TEST_F(ReaderNews, ACursorMovedDuringABurstIsToldWhereItWent) {
     Passes({Key(ScreenKey::Press), Queued(Key(ScreenKey::CursorRight)),
+            Queued(Key(ScreenKey::CursorDown)), Queued(Key(ScreenKey::CursorUp)),
             Queued(Key(ScreenKey::Press)), Queued(Key(ScreenKey::CursorUp))});
     EXPECT_EQ(State().announced_to_any_focus,
-              Told{"Moves 1 to 2, 2 cells turned: Row 1, column 1: arrow right, red; "
-                   "Row 1, column 2: arrow right, red. Cursor on Row 1, column 2: arrow right, "
-                   "red."});
+              Told{"Move 1, 1 cell turned: Row 1, column 1: arrow right, red. Cursor on Row 2, "
+                   "column 2: arrow up, red. Move 2, 1 cell turned: Row 1, column 2: arrow "
+                   "right, red. Cursor on Row 1, column 2: arrow right, red."});
     // On its own a cursor's move is heard as the cell it reaches takes a reader's focus.
     SetUp();
     Passes({Key(ScreenKey::CursorRight), Queued(Key(ScreenKey::CursorDown))});
