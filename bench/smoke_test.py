@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs every benchmark once, briefly, and fails where one reports an error; no figure is judged.
 With the peer comparison, also that its desktop session leaves nothing behind when it fails.
-Run as: smoke_test.py present BENCH_BINARY ASSETS  |  smoke_test.py peer BUILD_DIR"""
+Run as: smoke_test.py present BENCH_BINARY ASSETS  |  smoke_test.py peer BUILD_DIR
+        |  smoke_test.py hint BENCH_BINARY"""
 import os
 import subprocess
 import sys
@@ -20,6 +21,8 @@ MODE, ARGS = sys.argv[1], [os.path.abspath(arg) for arg in sys.argv[2:]]
 # machine only makes it take longer: the pacing benchmark takes seconds and a peer comparison
 # under a minute, quiet or busy.
 PRESENT_GUARD, PEER_GUARD = 150, 280
+# The hint's benchmark at the short limits below takes seconds; both its runs fit the TIMEOUT.
+HINT_GUARD = 280
 
 
 def run_guarded(test, args, guard, **kwargs):
@@ -88,6 +91,26 @@ class PeerComparison(unittest.TestCase):
         self.assertNotIn(" -", "".join(picture), out + err)
 
 
+class HintBench(unittest.TestCase):
+    """The hint's benchmark, a few boards a level and a short limit: every level reports."""
+
+    def run_bench(self, *arguments):
+        (binary,) = ARGS
+        status, out, err = run_guarded(self, [binary, *arguments], HINT_GUARD)
+        self.assertEqual(status, 0, out + err)
+        return out
+
+    def test_mid_game_boards(self):
+        output = self.run_bench("--boards", "2", "--limit-ms", "200")
+        for level in range(1, 9):
+            self.assertIn("level %d: won" % level, output)
+        self.assertIn("peak", output)
+
+    def test_starts_beside_the_record(self):
+        output = self.run_bench("--starts", "--limit-ms", "20")
+        self.assertEqual(output.count(" record "), 96, output)
+
+
 def processes_with(variable):
     """The pids of the running processes (not zombies) that have variable (b"NAME=value") in
     their environment."""
@@ -133,7 +156,8 @@ class FailedSessionStart(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    only = {"present": [PresentBench], "peer": [PeerComparison, FailedSessionStart]}[MODE]
+    only = {"present": [PresentBench], "peer": [PeerComparison, FailedSessionStart],
+            "hint": [HintBench]}[MODE]
     suite = unittest.TestSuite(unittest.defaultTestLoader.loadTestsFromTestCase(case)
                                for case in only)
     sys.exit(not unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful())
