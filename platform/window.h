@@ -124,6 +124,9 @@ void ShowMessageBox(const std::string& title, const std::string& text);
 void SleepMs(int ms);
 // Sounds the desktop's alert: its bell, or the flash that a user may have set in its place.
 void RingBell();
+// Gives the drawing screen the keyboard focus, as Tab from the last control does: its cursor is
+// framed, and a reader hears the cursor's cell before any words told after this call.
+void FocusDrawingScreen();
 // Releases everything and ends the process with exit code 0.
 [[noreturn]] void EndProgram();
 

@@ -60,11 +60,15 @@ Event WaitEvent() {
     if (S().events.empty()) throw fake::ScriptRanOut{};
     const fake::ScriptedEvent scripted = S().events.front();
     S().events.pop_front();
+    S().looks = 0;
     return scripted.event;
 }
 bool InputWaiting() {
+    const int look = ++S().looks;
     for (const fake::ScriptedEvent& next : S().events) {
-        if (!next.queued) return false;
+        const bool arrived =
+            next.queued || (next.arrives_after_looks >= 0 && look > next.arrives_after_looks);
+        if (!arrived) return false;
         if (IsPlayerInput(next.event.code)) return true;
     }
     return false;
@@ -77,6 +81,7 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
 }
 void SleepMs(int ms) { Record("SleepMs", ms); }
 void RingBell() { Record("RingBell"); }
+void FocusDrawingScreen() { Record("FocusDrawingScreen"); }
 void EndProgram() {
     Record("EndProgram");
     throw fake::ProgramEnded{0};

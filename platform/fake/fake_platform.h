@@ -21,6 +21,10 @@ struct ScriptedEvent {
     // Already waiting when the pass before it ended, as a key typed during a turn is; otherwise
     // the player paused first, and InputWaiting finds nothing of it.
     bool queued = false;
+    // Otherwise, from 0 up: it arrives while the game is busy without waiting, once InputWaiting
+    // has looked that many times since the latest WaitEvent and found nothing, so the next look
+    // finds it (as a key typed while a hint is thought over).
+    int arrives_after_looks = -1;
 };
 
 // Thrown by EndProgram in place of ending the process.
@@ -41,6 +45,7 @@ struct NamedArea {
 struct FakeState {
     std::vector<std::string> calls;    // every platform call in order, as "Name(arg,arg)"
     std::deque<ScriptedEvent> events;  // once empty, WaitEvent throws ScriptRanOut
+    int looks = 0;                     // InputWaiting calls since the latest WaitEvent
 
     int init_drawing_result = 1;
     int init_rotor_result = 1;

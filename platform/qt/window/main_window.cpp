@@ -153,6 +153,14 @@ void RingBell() {
     if (qt::ToolkitRunning()) QApplication::beep();
 }
 
+void FocusDrawingScreen() {
+    QWidget* screen = qt::DrawingScreenWidget();
+    if (screen == nullptr || screen->hasFocus()) return;
+    // Qt tells readers of the focus as it moves, with the cursor's cell as the focused child,
+    // so the cell comes before any words the game tells next.
+    screen->setFocus(Qt::OtherFocusReason);
+}
+
 namespace qt {
 
 QWidget* MainWindowWidget() { return state.window; }
