@@ -9,6 +9,7 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "shell/board_press.h"
+#include "shell/hint.h"
 #include "shell/ids.h"
 #include "shell/move_history.h"
 #include "shell/overlay_boxes.h"
@@ -88,6 +89,8 @@ void OnMenu(Session& session, int id) {
         ShowBox(session, Box::About);
     } else if (id == CloseBoxCommand) {
         ClearBox(session);
+    } else if (id == HintItem) {
+        AskForHint(session);
     }
 }
 
@@ -131,6 +134,16 @@ void OnScreenPress(Session& session, int x, int y) {
 }  // namespace
 
 void RunOnePass(Session& session) {
+    // While a hint is thought over the loop does not wait: it thinks a slice at a time for as
+    // long as no input waits, and input makes the question moot, since the board it asked
+    // about may be gone. Without a question the pass waits for a message as it always has.
+    if (HintThinking(session)) {
+        if (!platform::InputWaiting()) {
+            ThinkAboutHint(session);
+            return;
+        }
+        DropHintQuestion(session);
+    }
     using enum platform::EventCode;
     const int sampled_x = platform::CursorX();
     const int sampled_y = platform::CursorY();

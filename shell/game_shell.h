@@ -14,7 +14,8 @@ inline constexpr int IdleSleepMs = 10;
 // The same in a session the caller owns, so that a test can look at it once the game ends.
 [[noreturn]] void RunGame(Session& session);
 
-// One pass of the event loop: sample the cursor, take one event, dispatch, common tail.
+// One pass of the event loop: sample the cursor, take one event, dispatch, common tail; or,
+// while a hint's question is open and no input waits, one slice of its thinking.
 void RunOnePass(Session& session);
 
 }  // namespace shell

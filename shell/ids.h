@@ -27,5 +27,6 @@ inline constexpr int HowToPlayItem = 45;
 // What Escape raises: no item's, since it has none, but a menu event all the same, so that it
 // reaches the game from any focus as a shortcut does. It clears a box shown over the board.
 inline constexpr int CloseBoxCommand = 46;
+inline constexpr int HintItem = 47;
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 // What one run of the game keeps between events: the game itself and the screen's own state.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "game/game.h"
 #include "game/history.h"
 #include "shell/board_cursor.h"
+#include "shell/hint_question.h"
 
 namespace shell {
 
@@ -27,6 +29,22 @@ struct HeldNews {
     std::vector<std::variant<display::MoveNews, CursorNews, std::string>> items;
 };
 
+// The latest whole way to the win that a hint found, from the board it was found on. A player
+// who follows it, and asks again, is given its next move at once.
+struct KeptWin {
+    game::CellGrid from{};
+    int level = 0;
+    std::vector<Cell> moves;
+};
+
+// The hint's side of the session: the question being thought over, if any, which holds the
+// search and all its memory until it is answered or dropped.
+struct HintState {
+    HintBudget budget;
+    std::unique_ptr<HintQuestion> question;
+    KeptWin kept;
+};
+
 struct Session {
     game::Game game;
     // The current game's moves that Undo and Redo go through; every deal starts it afresh.
@@ -36,6 +54,7 @@ struct Session {
     // Where the keyboard plays: the first cell until the player moves it, then kept for the run.
     Cell cursor;
     HeldNews news;
+    HintState hint;
 };
 
 }  // namespace shell

@@ -41,6 +41,7 @@ void BuildMenus() {
     platform::AddMenuItem(NewItem, "New\tCtrl+N");
     platform::AddMenuItem(UndoItem, "Undo\tCtrl+Z");
     platform::AddMenuItem(RedoItem, "Redo\tCtrl+Shift+Z");
+    platform::AddMenuItem(HintItem, "Hint\tH");
     platform::AddMenuSeparator();
     platform::AddMenuItem(QuitItem, "Quit\tCtrl+Q");
     platform::AddMenuTitle("Settings");
@@ -56,6 +57,8 @@ void BuildMenus() {
     platform::AddShortcut(ShortcutControl | ShortcutShift | 'Z', RedoItem);
     platform::AddShortcut(ShortcutControl | 'Y', RedoItem);
     platform::AddShortcut(platform::KeyF1, HowToPlayItem);
+    // A letter alone, as S is on the board: a key asked for again and again, from any focus.
+    platform::AddShortcut('H', HintItem);
     platform::AddShortcut(platform::KeyEscape, CloseBoxCommand);
 }
 
@@ -87,6 +90,7 @@ void DescribeWindow() {
     platform::SetAccessibleText(NewItem, "New", "Deal the chosen board again");
     platform::SetAccessibleText(UndoItem, "Undo", "Take the last move back");
     platform::SetAccessibleText(RedoItem, "Redo", "Make the move taken back again");
+    platform::SetAccessibleText(HintItem, "Hint", "Put the cursor on the next move to win");
     platform::SetAccessibleText(QuitItem, "Quit", "End the game");
     platform::SetAccessibleText(HowToPlayItem, "How to play", "Show the rules and the keys");
     platform::SetAccessibleText(AboutItem, "About", "Show who made the game");

@@ -236,6 +236,26 @@ TEST_F(QtPlatform, TheGamesNewsIsToldWhereverTheFocusIsEachReportInANoticeOfItsO
         << "no notice is one of the board's cells";
 }
 
+// The game gives the board the focus to show a cell: the cell is framed and is the one a reader
+// finds focused, wherever the focus was; the board keeps it when given it again.
+TEST_F(QtPlatform, TheBoardTakesTheFocusFromTheGameWithItsCursorsCellFocused) {
+    QWidget* screen = platform::qt::DrawingScreenWidget();
+    display::RedrawBoard(game::CellGrid{});
+    platform::ShowScreenCursor(2 * CellSize, 4 * CellSize, CellSize, CellSize);
+    const QPoint ring(2 * CellSize + 1, 4 * CellSize + 1);
+    ASSERT_NE(screen->grab().toImage().pixel(ring), qRgb(255, 255, 255)) << "unframed";
+    for (QWidget* before : {static_cast<QWidget*>(LevelButton(1)), screen}) {
+        before->setFocus();
+        QCoreApplication::processEvents();
+        platform::FocusDrawingScreen();
+        EXPECT_TRUE(screen->hasFocus());
+        EXPECT_EQ(Face(screen)->focusChild(), Face(screen)->child(CellIndex(2, 4)));
+        const QImage shown = screen->grab().toImage();
+        EXPECT_EQ(shown.pixel(ring), qRgb(255, 255, 255))
+            << "the frame's white ring inside its black edge";
+    }
+}
+
 // Readers take an item's shortcut from its press action's key binding, in three parts: the
 // mnemonic, the path through the menus, and the accelerator as GTK writes it.
 TEST_F(QtPlatform, MenuItemsOfferTheirShortcutsAsTheirPressActionsKeyBinding) {
@@ -246,7 +266,8 @@ TEST_F(QtPlatform, MenuItemsOfferTheirShortcutsAsTheirPressActionsKeyBinding) {
     const QString press = QAccessibleActionInterface::pressAction();
     for (const Case& c :
          {Case{ids::NewItem, {"", "", "<Control>n"}}, Case{ids::QuitItem, {"", "", "<Control>q"}},
-          Case{ids::AboutItem, {}}, Case{ids::LayoutItem(3), {}}}) {
+          Case{ids::HintItem, {"", "", "h"}}, Case{ids::AboutItem, {}},
+          Case{ids::LayoutItem(3), {}}}) {
         QAccessibleInterface* item = Face(platform::qt::MenuItemAction(c.id));
         ASSERT_NE(item, nullptr) << c.id;
         ASSERT_NE(item->actionInterface(), nullptr) << c.id;

@@ -29,6 +29,7 @@ TEST_F(WindowLayout, MenusComeInTreeOrderWithTheirIdsHintsAndShortcuts) {
                   item(shell::NewItem, "New\tCtrl+N"),
                   item(shell::UndoItem, "Undo\tCtrl+Z"),
                   item(shell::RedoItem, "Redo\tCtrl+Shift+Z"),
+                  item(shell::HintItem, "Hint\tH"),
                   separator,
                   item(shell::QuitItem, "Quit\tCtrl+Q"),
                   FormatCall("AddMenuTitle", "Settings"),
@@ -62,6 +63,7 @@ TEST_F(WindowLayout, MenusComeInTreeOrderWithTheirIdsHintsAndShortcuts) {
                   FormatCall("AddShortcut", 0x3005A, shell::RedoItem),
                   FormatCall("AddShortcut", 0x20059, shell::RedoItem),
                   FormatCall("AddShortcut", platform::KeyF1, shell::HowToPlayItem),
+                  FormatCall("AddShortcut", 0x48, shell::HintItem),  // H alone
                   FormatCall("AddShortcut", platform::KeyEscape, shell::CloseBoxCommand),
               }));
 }
@@ -119,8 +121,8 @@ TEST_F(WindowLayout, EveryItemAndControlHasAnIdOfItsOwn) {
         EXPECT_TRUE(ids.insert(id).second) << call << " takes an id already given";
         EXPECT_TRUE(first_ids.count(id) == 1 || id > 42) << call;
     }
-    EXPECT_EQ(ids.size(), 6u + 12 + 3 + 8)
-        << "New, Undo, Redo, Quit, How to play, About, the boards, the panel's controls";
+    EXPECT_EQ(ids.size(), 7u + 12 + 3 + 8)
+        << "New, Undo, Redo, Hint, Quit, How to play, About, the boards, the panel's controls";
     std::set<int> commands;  // raised by a shortcut alone
     for (const std::string& call : platform::fake::CallsNamed({"AddShortcut"})) {
         const int id = ShortcutIdOf(call);
