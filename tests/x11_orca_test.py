@@ -6,7 +6,7 @@ what Orca said (its debug output), and the board in the window's pixels against 
 model: quick bursts of presses too, which Orca hears in order up to the real count however it
 thins out speech that queues up; the board entered as a table with its goal; new games, the
 board's edge, the level buttons' arrows, the menus' shortcuts, and moves made with the mouse.
-The boxes over the board and an undo are heard from a level button's focus as well.
+The boxes over the board, an undo and a hint are heard from a level button's focus as well.
 Every wait is on what Orca writes or the window shows, up to a generous deadline.
 
 Runs with Debian's own Python, which has Orca and pyatspi. The script starts itself again
@@ -38,6 +38,7 @@ import unittest  # noqa: E402
 from arguments import ASSETS, BINARY, unittest_argv  # noqa: E402
 from boards import BOARDS, as_angles  # noqa: E402
 from game import Game, GameAssertions  # noqa: E402
+from record import recorded_win  # noqa: E402
 from rules import default_board, play_turns  # noqa: E402
 from screen_reader import Orca, start_accessibility_bus  # noqa: E402
 from xsession import DEADLINE, XSession  # noqa: E402
@@ -380,6 +381,23 @@ class Furniture(OrcaCase):
         for keys, words in BOARD_STEPS[:3]:
             self.say_after(keys, words, "the menu entry %r" % words)
         self.say_after(["Down", "Return"], "New game: Border, level 8.", "the board's new game")
+
+    def test_a_hint_is_heard_from_a_level_button_after_the_cell_it_focuses(self):
+        board = default_board()
+        moves = recorded_win(0, 1).moves
+
+        def hint(step):
+            column, row = moves[step]
+            return "Hint: row %d, column %d, %d moves to win." % (row + 1, column + 1,
+                                                               len(moves) - step)
+        said = self.say_after(["h"], hint(0), "the hint")
+        cell = cell_name(board, *moves[0])
+        self.assertIn(cell, said, "the board's focus on the hinted cell")
+        self.assertLess(said.index(cell), said.index(hint(0)), "the cell, then the hint")
+        # Space plays the hinted cell, and the next hint is one move nearer the win.
+        turns = play_turns(board, 1, *moves[0])
+        self.say_after(["space"], turn_words(turns, board, 1), "the hinted move")
+        self.say_after(["h"], hint(1), "the next hint")
 
     def test_a_move_made_with_the_mouse_is_heard_with_the_focus_on_a_level_button(self):
         board = default_board()
