@@ -2,7 +2,7 @@
 """Runs every benchmark once, briefly, and fails where one reports an error; no figure is judged.
 With the peer comparison, also that its desktop session leaves nothing behind when it fails.
 Run as: smoke_test.py present BENCH_BINARY ASSETS  |  smoke_test.py peer BUILD_DIR
-        |  smoke_test.py hint BENCH_BINARY"""
+        |  smoke_test.py hint BENCH_BINARY  |  smoke_test.py hint_answer BENCH_BINARY"""
 import os
 import subprocess
 import sys
@@ -111,6 +111,21 @@ class HintBench(unittest.TestCase):
         self.assertEqual(output.count(" record "), 96, output)
 
 
+class HintAnswerBench(unittest.TestCase):
+    """The hint's answer times, two boards a level, with the work bound and by the clock alone:
+    every level reports."""
+
+    def test_both_bounds(self):
+        (binary,) = ARGS
+        for arguments in ([], ["--clock-only"]):
+            with self.subTest(arguments=arguments):
+                status, out, err = run_guarded(self, [binary, "--boards", "2", *arguments],
+                                               HINT_GUARD)
+                self.assertEqual(status, 0, out + err)
+                for level in range(1, 9):
+                    self.assertIn("level %d: answer" % level, out)
+
+
 def processes_with(variable):
     """The pids of the running processes (not zombies) that have variable (b"NAME=value") in
     their environment."""
@@ -157,7 +172,7 @@ class FailedSessionStart(unittest.TestCase):
 
 if __name__ == "__main__":
     only = {"present": [PresentBench], "peer": [PeerComparison, FailedSessionStart],
-            "hint": [HintBench]}[MODE]
+            "hint": [HintBench], "hint_answer": [HintAnswerBench]}[MODE]
     suite = unittest.TestSuite(unittest.defaultTestLoader.loadTestsFromTestCase(case)
                                for case in only)
     sys.exit(not unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful())
