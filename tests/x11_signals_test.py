@@ -37,8 +37,12 @@ def blocked(pid):
     tasks = "/proc/%d/task" % pid
     states = []
     for task in os.listdir(tasks):
-        with open("%s/%s/stat" % (tasks, task)) as stat:
-            states.append(stat.read().rsplit(")", 1)[1].split()[0])
+        try:
+            with open("%s/%s/stat" % (tasks, task)) as stat:
+                states.append(stat.read().rsplit(")", 1)[1].split()[0])
+        except FileNotFoundError:
+            # A thread that ended since the listing: the process is still at work.
+            return False
     return all(state == "S" for state in states)
 
 
