@@ -42,18 +42,28 @@ void SinCos(int angle, double& s, double& c) {
 
 }  // namespace
 
-void BlitOpaque(PixelView dst, ConstPixelView src, int x, int y) {
+PixelRect United(const PixelRect& a, const PixelRect& b) {
+    if (a.Empty()) return b.Empty() ? PixelRect{} : b;
+    if (b.Empty()) return a;
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width);
+    const int bottom = std::max(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
+PixelRect BlitOpaque(PixelView dst, ConstPixelView src, int x, int y) {
     const int x0 = std::max(x, 0), x1 = std::min(x + src.width, dst.width);
     const int y0 = std::max(y, 0), y1 = std::min(y + src.height, dst.height);
-    if (x0 >= x1 || y0 >= y1) return;
+    if (x0 >= x1 || y0 >= y1) return {};
     for (int dy = y0; dy < y1; ++dy) {
         const std::uint32_t* from = src.pixels + (dy - y) * src.stride + (x0 - x);
         std::copy(from, from + (x1 - x0), dst.pixels + dy * dst.stride + x0);
     }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void BlitRotatedKeyed(PixelView dst, ConstPixelView src, int x, int y, int angle) {
-    if (src.width <= 0 || src.height <= 0) return;
+PixelRect BlitRotatedKeyed(PixelView dst, ConstPixelView src, int x, int y, int angle) {
+    if (src.width <= 0 || src.height <= 0) return {};
     double s = 0, c = 1;
     SinCos(angle, s, c);
     const int half_w = src.width / 2, half_h = src.height / 2;
@@ -64,9 +74,12 @@ void BlitRotatedKeyed(PixelView dst, ConstPixelView src, int x, int y, int angle
     const int x1 = std::min(static_cast<int>(cx) + reach, dst.width);
     const int y0 = std::max(static_cast<int>(cy) - reach, 0);
     const int y1 = std::min(static_cast<int>(cy) + reach, dst.height);
+    // The drawn pixels' extent, from an empty one: left above right, top below bottom.
+    int left = x1, right = x0 - 1, top = y1, bottom = y0 - 1;
     for (int dy = y0; dy < y1; ++dy) {
         const double ry = dy + 0.5 - cy;
         std::uint32_t* row = dst.pixels + dy * dst.stride;
+        int row_left = x1, row_right = x0 - 1;
         for (int dx = x0; dx < x1; ++dx) {
             const double rx = dx + 0.5 - cx;
             // Inverse of the clockwise turn (y grows downwards): where this pixel came from.
@@ -75,9 +88,19 @@ void BlitRotatedKeyed(PixelView dst, ConstPixelView src, int x, int y, int angle
             if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height) continue;
             const std::uint32_t p =
                 src.pixels[static_cast<int>(sy) * src.stride + static_cast<int>(sx)];
-            if ((p & RgbMask) != 0) row[dx] = p;
+            if ((p & RgbMask) == 0) continue;
+            row[dx] = p;
+            row_left = std::min(row_left, dx);
+            row_right = dx;
         }
+        if (row_right < row_left) continue;
+        left = std::min(left, row_left);
+        right = std::max(right, row_right);
+        top = std::min(top, dy);
+        bottom = dy;
     }
+    if (right < left) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace platform

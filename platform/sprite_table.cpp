@@ -27,15 +27,18 @@ void SpriteTable::SetRotorAngle(int rotor, int angle) {
 
 bool SpriteTable::HasRotor(int rotor) const { return InRange(rotor) && rotors_[rotor].sprite >= 0; }
 
-void SpriteTable::DrawRotor(PixelView dst, int rotor, int x, int y) const {
-    if (!in_rotor_bracket_ || !HasRotor(rotor)) return;
+PixelRect SpriteTable::DrawRotor(PixelView dst, int rotor, int x, int y) const {
+    if (!in_rotor_bracket_ || !HasRotor(rotor)) return {};
     const RotorSlot& slot = rotors_[rotor];
     const DecodedImage* image = Sprite(slot.sprite);
-    if (image != nullptr) BlitRotatedKeyed(dst, ViewOf(*image), x, y, slot.angle);
+    if (image == nullptr) return {};
+    return BlitRotatedKeyed(dst, ViewOf(*image), x, y, slot.angle);
 }
 
-void SpriteTable::DrawSprite(PixelView dst, int sprite, int x, int y) const {
-    if (const DecodedImage* image = Sprite(sprite)) BlitOpaque(dst, ViewOf(*image), x, y);
+PixelRect SpriteTable::DrawSprite(PixelView dst, int sprite, int x, int y) const {
+    const DecodedImage* image = Sprite(sprite);
+    if (image == nullptr) return {};
+    return BlitOpaque(dst, ViewOf(*image), x, y);
 }
 
 void SpriteTable::Clear() {

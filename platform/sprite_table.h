@@ -22,8 +22,9 @@ class SpriteTable {
     void SetRotorAngle(int rotor, int angle);
     void BeginRotors() { in_rotor_bracket_ = true; }
     void EndRotors() { in_rotor_bracket_ = false; }
-    void DrawRotor(PixelView dst, int rotor, int x, int y) const;
-    void DrawSprite(PixelView dst, int sprite, int x, int y) const;
+    // Each reports the rectangle of dst it drew into, empty where it drew nothing.
+    PixelRect DrawRotor(PixelView dst, int rotor, int x, int y) const;
+    PixelRect DrawSprite(PixelView dst, int sprite, int x, int y) const;
     void Clear();
 
     bool HasRotor(int rotor) const;

@@ -3,12 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <vector>
+
+namespace platform {
+// Spells a rectangle out in a failure message, instead of its bytes.
+void PrintTo(const PixelRect& r, std::ostream* out) {
+    *out << "{" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << "}";
+}
+}  // namespace platform
 
 namespace {
 
 using platform::BlitOpaque;
 using platform::BlitRotatedKeyed;
+using platform::PixelRect;
 
 constexpr std::uint32_t Backdrop = 0xFF123456;
 constexpr std::uint32_t Black = 0xFF000000;
@@ -21,6 +31,22 @@ struct Buffer {
     int width, height;
     std::vector<std::uint32_t> pixels;
 };
+
+// The smallest rectangle round every pixel that differs from the fill, empty where none does.
+PixelRect ChangedFrom(const Buffer& buffer, std::uint32_t fill) {
+    int left = buffer.width, right = -1, top = buffer.height, bottom = -1;
+    for (int y = 0; y < buffer.height; ++y) {
+        for (int x = 0; x < buffer.width; ++x) {
+            if (buffer.At(x, y) == fill) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
 
 // A 32 x 32 arrow stand-in: a red top row, a blue left column, black elsewhere but one
 // green pixel near the top-left corner, so every turn and the keying show.
@@ -108,6 +134,95 @@ TEST(Raster, OpaqueCopyKeepsBlackAndClips) {
     BlitOpaque(target.View(), marker.Const(), 40, 0);  // wholly outside: nothing
     BlitOpaque(target.View(), marker.Const(), -32, 0);
     EXPECT_EQ(target.At(0, 5), Backdrop);
+}
+
+// A screen shows again only what a copy reports, so a report that misses one drawn pixel
+// leaves a stale one in the window. On the board's 192 x 212 screen: each rotor reports the
+// exact box round what it drew, keyed-out black left out and cut at the screen's edges.
+TEST(Raster, ARotorReportsTheBoxRoundWhatItDrewClipped) {
+    const Buffer full(32, 32, 0xFFFFFFFF);
+    const Buffer marker = Marker();
+    struct Case {
+        const char* where;
+        int x, y, angle;
+        PixelRect expected;  // where it is known whole; otherwise only the box drawn is
+    };
+    const Case cases[] = {
+        {"a quarter turn in the board", 64, 96, 90, {64, 96, 32, 32}},
+        {"40 degrees in the board", 64, 96, 40, {}},
+        {"40 degrees in the top right cell", 160, 0, 40, {}},
+        {"50 degrees in the bottom left cell, into the band", 0, 160, 50, {}},
+        {"45 degrees below the screen's last row", 0, 212 + 7, 45, {}},
+    };
+    for (const Case& c : cases) {
+        for (const Buffer* image : {&full, &marker}) {
+            Buffer screen(192, 212, Backdrop);
+            const PixelRect reported =
+                BlitRotatedKeyed(screen.View(), image->Const(), c.x, c.y, c.angle);
+            const PixelRect drawn = ChangedFrom(screen, Backdrop);
+            EXPECT_EQ(reported, drawn) << c.where << (image == &full ? ", full" : ", marker");
+            if (image == &full && !c.expected.Empty()) {
+                EXPECT_EQ(reported, c.expected) << c.where;
+            }
+            if (reported.Empty()) continue;
+            EXPECT_GE(reported.x, 0) << c.where;
+            EXPECT_GE(reported.y, 0) << c.where;
+            EXPECT_LE(reported.x + reported.width, 192) << c.where;
+            EXPECT_LE(reported.y + reported.height, 212) << c.where;
+        }
+    }
+    // The top right cell at 40 degrees: cut at the top and right edges, about 6.5 pixels over
+    // into the cell on its left and the one below.
+    Buffer screen(192, 212, Backdrop);
+    const PixelRect corner = BlitRotatedKeyed(screen.View(), full.Const(), 160, 0, 40);
+    EXPECT_EQ(corner.y, 0);
+    EXPECT_EQ(corner.x + corner.width, 192);
+    EXPECT_GE(corner.x, 160 - 7);
+    EXPECT_LE(corner.x, 160 - 6);
+    EXPECT_GE(corner.height, 32 + 6);
+    EXPECT_LE(corner.height, 32 + 7);
+    // Only the image's black pixels in reach: nothing drawn, nothing reported.
+    const Buffer black(32, 32, Black);
+    EXPECT_TRUE(BlitRotatedKeyed(screen.View(), black.Const(), 64, 64, 40).Empty());
+}
+
+TEST(Raster, AnOpaqueCopyReportsItsBoxClippedToTheBuffer) {
+    const Buffer marker = Marker();
+    struct Case {
+        int x, y;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {4, 2, {4, 2, 32, 32}},      // wholly inside
+        {20, 30, {20, 30, 20, 10}},  // cut at the right and bottom
+        {-31, -31, {0, 0, 1, 1}},    // one pixel left at the top left
+        {40, 0, {}},                 // wholly outside
+        {0, -32, {}},
+    };
+    for (const Case& c : cases) {
+        Buffer target(40, 40, Backdrop);
+        EXPECT_EQ(BlitOpaque(target.View(), marker.Const(), c.x, c.y), c.expected)
+            << c.x << "," << c.y;
+    }
+}
+
+TEST(Raster, UnitedHoldsBothRectanglesAndIgnoresEmptyOnes) {
+    struct Case {
+        PixelRect a, b, expected;
+    };
+    const Case cases[] = {
+        {{}, {}, {}},
+        {{}, {3, 4, 5, 6}, {3, 4, 5, 6}},
+        {{3, 4, 5, 6}, {}, {3, 4, 5, 6}},
+        // An empty rectangle far away must not stretch the union towards itself.
+        {{3, 4, 5, 6}, {100, 100, 0, 7}, {3, 4, 5, 6}},
+        {{0, 0, 32, 32}, {16, 16, 32, 32}, {0, 0, 48, 48}},
+        {{160, 0, 32, 32}, {0, 180, 10, 10}, {0, 0, 192, 190}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::United(c.a, c.b), c.expected)
+            << testing::PrintToString(c.a) << " | " << testing::PrintToString(c.b);
+    }
 }
 
 }  // namespace
