@@ -9,8 +9,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
+#include "platform/deadline_sleep.h"
 #include "platform/image_file.h"
 #include "platform/qt/access/accessibles.h"
 #include "platform/qt/screen/drawing_screen.h"
@@ -39,16 +39,12 @@ ScreenState state;
 // At most 61 presents a second, in whole ticks of the clock.
 constexpr Clock::duration PresentInterval = Clock::duration(Clock::period::den / 61);
 
-// The system's sleep wakes late by a good fraction of a millisecond; sleeping to just short
-// of the due tick and checking the clock for the rest keeps the pace at 61 a second.
-constexpr Clock::duration SpinMargin = std::chrono::microseconds(300);
-
+// "More than one interval" has passed once the clock reads past the due tick. The thread
+// sleeps to that moment: watching the clock for the last stretch would cost a frame's worth of
+// processor time for a precision that no display can show.
 void WaitForPresentSlot() {
-    const Clock::time_point due = state.last_present + PresentInterval;
-    if (Clock::now() < due - SpinMargin) std::this_thread::sleep_until(due - SpinMargin);
-    // "More than one interval" has passed once the clock reads past the due tick.
-    while (Clock::now() <= due) {
-    }
+    static DeadlineSleeper sleeper;
+    sleeper.SleepPast(state.last_present + PresentInterval);
     state.last_present = Clock::now();
 }
 
