@@ -4,8 +4,13 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QPaintEvent>
+#include <QRegion>
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "display/cell_drawing.h"
 #include "display/overlays.h"
@@ -113,6 +118,103 @@ TEST_F(QtPlatform, PresentsComeSixtyOneTimesASecondNeitherMoreNorFewer) {
         previous = ended;
     }
     EXPECT_LT(shortest, std::chrono::nanoseconds(1'000'000'000 / 60));
+}
+
+// What each paint of the screen widget covered, in the order the paints came.
+class PaintLog : public QObject {
+  public:
+    explicit PaintLog(QWidget* watched) : watched_(watched) { watched_->installEventFilter(this); }
+    ~PaintLog() override { watched_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    // The paints so far, also those the toolkit had still queued; the log starts afresh.
+    std::vector<QRegion> Take() {
+        QCoreApplication::processEvents();
+        return std::exchange(regions, {});
+    }
+    std::vector<QRegion> regions;
+
+  private:
+    QWidget* watched_;
+};
+
+// A present shows again only what was drawn since the one before, and an unchanged back
+// buffer is not shown again at all; each present still keeps its slot, and the picture the
+// window repaints from stays the whole back buffer.
+TEST_F(QtPlatform, APresentRepaintsOnlyWhatWasDrawnSinceTheLastOne) {
+    PaintLog paints(platform::qt::DrawingScreenWidget());
+    const auto slot_after = [](auto before) {
+        return platform::qt::LastPresent() - before > std::chrono::nanoseconds(1'000'000'000 / 61);
+    };
+    platform::PresentScreen();
+    paints.Take();
+
+    auto before = platform::qt::LastPresent();
+    platform::PresentScreen();
+    EXPECT_TRUE(slot_after(before)) << "an unchanged present waits for its slot all the same";
+    EXPECT_EQ(paints.Take(), std::vector<QRegion>{}) << "and paints nothing";
+
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        QRect area;  // where the paint must fall, exactly or (for a turned arrow) at most
+        bool exact;
+    };
+    const Case cases[] = {
+        {"a cell at rest", [] { display::DrawCellAt(2, 3, 90, false); }, {64, 96, 32, 32}, true},
+        // The corners of a turned arrow stand up to 7 pixels out into the neighbours.
+        {"a turning cell", [] { display::DrawCellAt(2, 3, 40, false); }, {57, 89, 46, 46}, false},
+        {"a turning cell at the top right corner",
+         [] { display::DrawCellAt(5, 0, 40, false); },
+         {153, 0, 39, 39},
+         false},
+        {"a box",
+         [] {
+             platform::BeginScreenDrawing();
+             platform::FillBox(10, 150, 30, 20, 0xFF);
+             platform::EndScreenDrawing();
+         },
+         {10, 150, 30, 20},
+         true},
+        {"two cells apart",
+         [] {
+             display::DrawCellAt(0, 0, 0, false);
+             display::DrawCellAt(1, 1, 180, true);
+         },
+         {0, 0, 64, 64},
+         true},
+        // The boxes drawn over the board, text and all.
+        {"the About box", [] { display::ShowAboutBox(); }, {47, 52, 130, 72}, true},
+        {"How to play", [] { display::ShowHowToPlay(); }, {2, 2, 188, 188}, true},
+    };
+    for (const Case& c : cases) {
+        c.draw();
+        before = platform::qt::LastPresent();
+        platform::PresentScreen();
+        EXPECT_TRUE(slot_after(before)) << c.what;
+        const std::vector<QRegion> painted = paints.Take();
+        ASSERT_EQ(painted.size(), 1u) << c.what << ": one paint per present";
+        const QRect bounds = painted.front().boundingRect();
+        if (c.exact) {
+            EXPECT_EQ(bounds, c.area) << c.what;
+        } else {
+            EXPECT_TRUE(c.area.contains(bounds)) << c.what;
+        }
+        EXPECT_EQ(PresentedImage(), BackBuffer()) << c.what << ": shown whole";
+    }
+    // A text's band, with its glyphs, goes out in the present after it.
+    platform::BeginScreenDrawing();
+    platform::SetTextPosition(20, 60);
+    platform::DrawTextString("Moves");
+    platform::EndScreenDrawing();
+    platform::PresentScreen();
+    const std::vector<QRegion> painted = paints.Take();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_TRUE(painted.front().boundingRect().contains(QRect(20, 60, 20, 10)));
+    EXPECT_EQ(PresentedImage(), BackBuffer());
 }
 
 TEST_F(QtPlatform, TheAboutBoxHasAOnePixelFrameAndStaysAboveTheBand) {

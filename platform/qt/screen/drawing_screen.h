@@ -37,6 +37,9 @@ ScreenWidget* DrawingScreenWidget();
 
 // The back buffer everything is drawn into, null before the screen opens.
 QImage& BackBuffer();
+// Notes an area of the back buffer that drawing has changed, for the next present to show:
+// what is drawn into the buffer past the screen's own copies must say where.
+void MarkChanged(const QRect& area);
 // The picture last presented, which the window shows and repaints from.
 const QImage& PresentedImage();
 // When the latest present's pacing wait ended, which the next one counts from.

@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/deadline_sleep.h"
 #include "platform/image_file.h"
@@ -31,6 +32,9 @@ struct ScreenState {
     qt::ScreenWidget* screen = nullptr;
     QImage back_buffer;
     QImage presented;
+    // Where the back buffer may differ from the presented picture: what was drawn since the
+    // last present, which is all that the next one has to copy and show.
+    QRect changed;
     SpriteTable sprites;
     Clock::time_point last_present{};
 };
@@ -47,6 +51,18 @@ void WaitForPresentSlot() {
     sleeper.SleepPast(state.last_present + PresentInterval);
     state.last_present = Clock::now();
 }
+
+// Brings the presented picture up to date in the area, row by row.
+void CopyToPresented(const QRect& area) {
+    const auto row_bytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::memcpy(reinterpret_cast<QRgb*>(state.presented.scanLine(y)) + area.left(),
+                    reinterpret_cast<const QRgb*>(state.back_buffer.constScanLine(y)) + area.left(),
+                    row_bytes);
+    }
+}
+
+QRect AsQRect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
 // The focus frame: black, white, black rings from the area's edge inwards, which show on the
 // red cells and the green ones alike.
@@ -130,10 +146,12 @@ void SetRotorAngle(int rotor, int angle) { state.sprites.SetRotorAngle(rotor, an
 void BeginRotors() { state.sprites.BeginRotors(); }
 void EndRotors() { state.sprites.EndRotors(); }
 
-void DrawRotor(int rotor, int x, int y) { state.sprites.DrawRotor(BackBufferView(), rotor, x, y); }
+void DrawRotor(int rotor, int x, int y) {
+    qt::MarkChanged(AsQRect(state.sprites.DrawRotor(BackBufferView(), rotor, x, y)));
+}
 
 void DrawSprite(int sprite, int x, int y) {
-    state.sprites.DrawSprite(BackBufferView(), sprite, x, y);
+    qt::MarkChanged(AsQRect(state.sprites.DrawSprite(BackBufferView(), sprite, x, y)));
 }
 
 void PresentScreen() {
@@ -147,13 +165,17 @@ void PresentScreen() {
     const QWindow* surface = state.screen->window()->windowHandle();
     const bool shown = surface != nullptr && surface->isExposed();
     if (shown) WaitForPresentSlot();
-    std::memcpy(state.presented.bits(), state.back_buffer.constBits(),
-                static_cast<std::size_t>(state.back_buffer.sizeInBytes()));
+    // Only what was drawn since the last present can differ from what the window shows; a
+    // present of an unchanged back buffer keeps its slot and shows nothing anew.
+    const QRect changed = std::exchange(state.changed, QRect());
+    if (!changed.isEmpty()) CopyToPresented(changed);
     if (!shown) return;
     qt::DropStartPicture();
-    state.screen->repaint();
+    // The toolkit sends the area off at once and waits on the server only where it would
+    // draw again into pixels the server may still be reading.
+    if (!changed.isEmpty()) state.screen->repaint(changed);
     qt::AnswerReaders();
-    qt::SyncWithDisplay();
+    qt::FlushDisplay();
     // The animation waits for no events, so it is here that a vanished display shows first.
     qt::EndIfDisplayLost();
 }
@@ -230,10 +252,15 @@ QImage& BackBuffer() { return state.back_buffer; }
 const QImage& PresentedImage() { return state.presented; }
 Clock::time_point LastPresent() { return state.last_present; }
 
+void MarkChanged(const QRect& area) {
+    if (!area.isEmpty()) state.changed |= area.intersected(state.back_buffer.rect());
+}
+
 void PresentWithoutPacing() {
     if (state.back_buffer.isNull()) return;
     std::memcpy(state.presented.bits(), state.back_buffer.constBits(),
                 static_cast<std::size_t>(state.back_buffer.sizeInBytes()));
+    state.changed = QRect();
 }
 
 // A pass draws into the back buffer, so it ends before the buffer goes.

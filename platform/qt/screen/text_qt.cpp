@@ -50,7 +50,12 @@ void BeginScreenDrawing() {
 }
 
 void FillBox(int x, int y, int width, int height, int colour) {
-    if (auto& pass = state.pass) pass->fillRect(x, y, width, height, Unpacked(colour));
+    auto& pass = state.pass;
+    if (!pass) return;
+    const QRect box(x, y, width, height);
+    pass->fillRect(box, Unpacked(colour));
+    // The painter fills a box given with a negative side from its corner the other way.
+    qt::MarkChanged(box.normalized());
 }
 
 void SetTextColour(int red, int green, int blue) {
@@ -69,7 +74,12 @@ void DrawTextString(const std::string& text) {
     const QRect band(state.text_position, QSize(advance, metrics.height()));
     painter.fillRect(band, Qt::white);
     painter.setPen(state.text_colour);
-    painter.drawText(state.text_position + QPoint(0, metrics.ascent()), string);
+    const QPoint baseline = state.text_position + QPoint(0, metrics.ascent());
+    painter.drawText(baseline, string);
+    // A glyph may stand out of its cell (an overhang, a smoothed edge): the inked area, with
+    // a pixel round it, counts as drawn besides the band.
+    qt::MarkChanged(
+        band.united(metrics.boundingRect(string).translated(baseline).adjusted(-1, -1, 1, 1)));
     state.text_position += QPoint(advance, 0);
 }
 

@@ -1,9 +1,7 @@
-// Qt's own connection to the X server: handed over once Qt runs, synced with, watched for loss.
+// Qt's own connection to the X server: handed over once Qt runs, flushed, watched for loss.
 #include "platform/qt/x11/x11_connection.h"
 
 #include <xcb/xcb.h>
-
-#include <cstdlib>
 
 #include "platform/qt/x11/x11_platform.h"
 
@@ -28,12 +26,6 @@ bool DisplayLost() { return adopted != nullptr && xcb_connection_has_error(adopt
 
 void FlushDisplay() {
     if (adopted != nullptr) xcb_flush(adopted);
-}
-
-void SyncWithDisplay() {
-    if (adopted == nullptr) return;
-    // A reply can only come back once the server has handled the picture sent before it.
-    std::free(xcb_get_input_focus_reply(adopted, xcb_get_input_focus(adopted), nullptr));
 }
 
 }  // namespace platform::qt

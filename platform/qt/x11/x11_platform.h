@@ -33,8 +33,6 @@ void ReleaseX11();
 bool DisplayLost();
 // Sends what waits in the connection's buffer, without waiting for the server.
 void FlushDisplay();
-// Waits for the X server to have handled every request sent so far.
-void SyncWithDisplay();
 
 // Asks a running window manager how wide the frame round the not yet mapped window will be; the
 // question goes out at once and the answer is read later, so the two overlap other work.
