@@ -196,15 +196,22 @@ void SetRadioChecked(int id, bool on) {
 void SetControlText(int id, const std::string& text) {
     QWidget* control = qt::ControlWidget(id);
     if (control == nullptr) return;
+    const QString now = Text(text);
+    // The move label is written on every pass of the loop, mostly with the text it has: what
+    // it shows then is shown already, and painting it again would cost each pass for nothing.
+    bool changed = false;
     if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(Text(text));
+        changed = label->text() != now;
+        label->setText(now);
         qt::AnnounceLabelText(label);
     } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
-        frame->setTitle(Text(text));
+        changed = frame->title() != now;
+        frame->setTitle(now);
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        button->setText(Text(text));
+        changed = button->text() != now;
+        button->setText(now);
     }
-    control->repaint();
+    if (changed) control->repaint();
 }
 
 namespace qt {
