@@ -62,6 +62,7 @@ void InitPlatform() {
     qt::FinishServiceProbe();
     if (!display) return;
     qt::BoundScaleFactors(*display);
+    qt::SendPicturesInTheConnection();
     // The menu bar stays in the window: a desktop's global menu would leave its rows empty.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // The game keeps nothing to save or restore, so a session manager has nothing to give it,

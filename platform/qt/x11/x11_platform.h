@@ -24,6 +24,10 @@ struct X11Screen {
 // Whether an X server answers, over a connection of the probe's own; none where it does not.
 std::optional<X11Screen> ProbeX11();
 
+// Before Qt starts: has Qt send the window's pictures to the X server in its connection rather
+// than through shared memory, whose reuse costs a round trip per frame.
+void SendPicturesInTheConnection();
+
 // Keeps Qt's own connection to the X server, once Qt has started on X; none elsewhere.
 void AdoptX11Connection(xcb_connection_t* connection);
 // Forgets the connection and everything kept about the server, as before the first adoption.
