@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -38,6 +39,32 @@ void SinCos(int angle, double& s, double& c) {
     const double rad = angle * std::numbers::pi / 180.0;
     s = std::sin(rad);
     c = std::cos(rad);
+}
+
+// The pixels of a row of the destination, [from, to) within [x0, x1), that can take a pixel of
+// the turned image: where the source position, linear along the row, lies in the image. A pixel
+// to spare on each side covers the rounding of the division; each pixel is still tested.
+std::pair<int, int> RowSpan(double c_ry, double s_ry, double c, double s, ConstPixelView src,
+                            double cx, int x0, int x1) {
+    double low = -1e18, high = 1e18;  // the span of rx = dx + 0.5 - cx
+    // a * rx + b must lie in [0, length).
+    const auto keep = [&](double a, double b, int length) {
+        if (a == 0) {
+            if (b < 0 || b >= length) high = low - 1;
+            return;
+        }
+        double first = -b / a, last = (length - b) / a;
+        if (a < 0) std::swap(first, last);
+        low = std::max(low, first);
+        high = std::min(high, last);
+    };
+    keep(c, s_ry + src.width / 2, src.width);
+    keep(-s, c_ry + src.height / 2, src.height);
+    if (high < low) return {x0, x0};
+    const double from = std::max(std::floor(low + cx - 0.5) - 1, static_cast<double>(x0));
+    const double to = std::min(std::ceil(high + cx - 0.5) + 2, static_cast<double>(x1));
+    if (to <= from) return {x0, x0};
+    return {static_cast<int>(from), static_cast<int>(to)};
 }
 
 }  // namespace
@@ -80,7 +107,8 @@ PixelRect BlitRotatedKeyed(PixelView dst, ConstPixelView src, int x, int y, int 
         const double ry = dy + 0.5 - cy;
         std::uint32_t* row = dst.pixels + dy * dst.stride;
         int row_left = x1, row_right = x0 - 1;
-        for (int dx = x0; dx < x1; ++dx) {
+        const auto [from, to] = RowSpan(c * ry, s * ry, c, s, src, cx, x0, x1);
+        for (int dx = from; dx < to; ++dx) {
             const double rx = dx + 0.5 - cx;
             // Inverse of the clockwise turn (y grows downwards): where this pixel came from.
             const double sx = c * rx + s * ry + half_w;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -134,6 +136,73 @@ TEST(Raster, OpaqueCopyKeepsBlackAndClips) {
     BlitOpaque(target.View(), marker.Const(), 40, 0);  // wholly outside: nothing
     BlitOpaque(target.View(), marker.Const(), -32, 0);
     EXPECT_EQ(target.At(0, 5), Backdrop);
+}
+
+// The turned copy as plainly as it can be written: every pixel of the square round the centre
+// that the turned image can reach, mapped back into the image. The copy itself skips what
+// cannot be reached; it must draw exactly these pixels.
+void PlainTurnedCopy(Buffer& dst, const Buffer& src, int x, int y, int angle) {
+    const int turn = ((angle % 360) + 360) % 360;
+    const double rad = turn * 3.14159265358979323846 / 180.0;
+    double s = std::sin(rad), c = std::cos(rad);
+    switch (turn) {
+        case 0:
+            s = 0, c = 1;
+            break;
+        case 90:
+            s = 1, c = 0;
+            break;
+        case 180:
+            s = 0, c = -1;
+            break;
+        case 270:
+            s = -1, c = 0;
+            break;
+        default:
+            break;
+    }
+    const int half_w = src.width / 2, half_h = src.height / 2;
+    const double cx = x + half_w, cy = y + half_h;
+    const int reach = static_cast<int>(std::ceil(std::hypot(src.width, src.height) / 2.0)) + 1;
+    for (int dy = std::max(static_cast<int>(cy) - reach, 0);
+         dy < std::min(static_cast<int>(cy) + reach, dst.height); ++dy) {
+        for (int dx = std::max(static_cast<int>(cx) - reach, 0);
+             dx < std::min(static_cast<int>(cx) + reach, dst.width); ++dx) {
+            const double rx = dx + 0.5 - cx, ry = dy + 0.5 - cy;
+            const double sx = c * rx + s * ry + half_w;
+            const double sy = -s * rx + c * ry + half_h;
+            if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height) continue;
+            const std::uint32_t p = src.At(static_cast<int>(sx), static_cast<int>(sy));
+            if ((p & 0xFFFFFF) != 0) dst.pixels[dy * dst.width + dx] = p;
+        }
+    }
+}
+
+TEST(Raster, ATurnedCopyDrawsExactlyThePixelsOfThePlainMapping) {
+    // Square and oblong images, of even and odd sides, every source pixel coloured, so that a
+    // pixel lost or gained at a turned edge shows.
+    std::vector<Buffer> images;
+    for (const auto& [w, h] : {std::pair{32, 32}, std::pair{31, 31}, std::pair{32, 17}}) {
+        Buffer image(w, h, Black);
+        for (int i = 0; i < w * h; ++i) image.pixels[i] = 0xFF000000u | (0x010203u * (i + 1));
+        images.push_back(image);
+    }
+    images.push_back(Marker());
+    const std::pair<int, int> places[] = {{40, 40}, {-13, -9}, {100, 90}, {3, 100}};
+    for (const Buffer& image : images) {
+        for (int angle = -90; angle < 360; angle += 5) {
+            for (const auto& [x, y] : places) {
+                Buffer copied(120, 120, Backdrop), plain(120, 120, Backdrop);
+                const PixelRect reported =
+                    BlitRotatedKeyed(copied.View(), image.Const(), x, y, angle);
+                PlainTurnedCopy(plain, image, x, y, angle);
+                ASSERT_EQ(copied.pixels, plain.pixels)
+                    << image.width << "x" << image.height << " at " << x << "," << y << ", "
+                    << angle << " degrees";
+                ASSERT_EQ(reported, ChangedFrom(plain, Backdrop));
+            }
+        }
+    }
 }
 
 // A screen shows again only what a copy reports, so a report that misses one drawn pixel
