@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs every benchmark once, briefly, and fails where one reports an error; no figure is judged.
 With the peer comparison, also that its desktop session leaves nothing behind when it fails.
-Run as: smoke_test.py present BENCH_BINARY ASSETS  |  smoke_test.py peer BUILD_DIR
+Run as: smoke_test.py present BENCH_BINARY ASSETS  |  smoke_test.py peer|cpu BUILD_DIR
         |  smoke_test.py hint BENCH_BINARY  |  smoke_test.py hint_answer BENCH_BINARY"""
 import os
 import subprocess
@@ -18,9 +18,9 @@ from xsession import XSession  # noqa: E402
 MODE, ARGS = sys.argv[1], [os.path.abspath(arg) for arg in sys.argv[2:]]
 # Each run's guard against a hang, so sized that all of a test's runs fit in its ctest TIMEOUT
 # (600 s) and a hung run still gets to say so. A run ends as soon as it is done, so a busy
-# machine only makes it take longer: the pacing benchmark takes seconds and a peer comparison
-# under a minute, quiet or busy.
-PRESENT_GUARD, PEER_GUARD = 150, 280
+# machine only makes it take longer: the pacing benchmark takes seconds, and a peer comparison
+# or a round of the processor-time comparison under a minute, quiet or busy.
+PRESENT_GUARD, PEER_GUARD, CPU_GUARD = 150, 280, 280
 # The hint's benchmark at the short limits below takes seconds; both its runs fit the TIMEOUT.
 HINT_GUARD = 280
 
@@ -170,9 +170,21 @@ class FailedSessionStart(unittest.TestCase):
         self.assertEqual([open("/proc/%d/cmdline" % pid).read() for pid in left], [], "left")
 
 
+class CpuComparison(unittest.TestCase):
+    def test_one_round_at_one_scale(self):
+        (build,) = ARGS
+        status, out, err = run_guarded(self, [sys.executable, os.path.join(
+            HERE, "cpu_compare.py"), "--runs", "1", "--clicks", "1", "--scales", "1",
+            "--build-dir", build], CPU_GUARD)
+        # The script ends with an error wherever a measurement cannot be made.
+        self.assertEqual(status, 0, out + err)
+        self.assertIn("CPU per level-8 click", out)
+
+
 if __name__ == "__main__":
     only = {"present": [PresentBench], "peer": [PeerComparison, FailedSessionStart],
-            "hint": [HintBench], "hint_answer": [HintAnswerBench]}[MODE]
+            "hint": [HintBench], "hint_answer": [HintAnswerBench],
+            "cpu": [CpuComparison]}[MODE]
     suite = unittest.TestSuite(unittest.defaultTestLoader.loadTestsFromTestCase(case)
                                for case in only)
     sys.exit(not unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful())
