@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -108,6 +109,11 @@ void BM_LevelEightClick(benchmark::State& state) {
     std::sort(intervals.begin(), intervals.end());
     std::sort(paint_intervals.begin(), paint_intervals.end());
     if (intervals.empty()) return;
+    double sum = 0, squares = 0;
+    for (const double ms : intervals) sum += ms;
+    const double mean = sum / static_cast<double>(intervals.size());
+    for (const double ms : intervals) squares += (ms - mean) * (ms - mean);
+    state.counters["interval_sd_ms"] = std::sqrt(squares / static_cast<double>(intervals.size()));
     state.counters["interval_min_ms"] = intervals.front();
     state.counters["interval_median_ms"] = intervals[intervals.size() / 2];
     state.counters["interval_max_ms"] = intervals.back();
