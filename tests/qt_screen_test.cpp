@@ -141,9 +141,10 @@ class PaintLog : public QObject {
     QWidget* watched_;
 };
 
-// A present shows again only what was drawn since the one before, and an unchanged back
-// buffer is not shown again at all; each present still keeps its slot, and the picture the
-// window repaints from stays the whole back buffer.
+// A present shows again only what was drawn since the one before, and of that only what
+// differs from what the window shows; an unchanged back buffer is not shown again at all. Each
+// present still keeps its slot, and the picture the window repaints from stays the whole back
+// buffer.
 TEST_F(QtPlatform, APresentRepaintsOnlyWhatWasDrawnSinceTheLastOne) {
     PaintLog paints(platform::qt::DrawingScreenWidget());
     const auto slot_after = [](auto before) {
@@ -186,12 +187,26 @@ TEST_F(QtPlatform, APresentRepaintsOnlyWhatWasDrawnSinceTheLastOne) {
          },
          {0, 0, 64, 64},
          true},
-        // The boxes drawn over the board, text and all.
-        {"the About box", [] { display::ShowAboutBox(); }, {47, 52, 130, 72}, true},
-        {"How to play", [] { display::ShowHowToPlay(); }, {2, 2, 188, 188}, true},
+        // The boxes drawn over the board, text and all; their frames' black may lie on black
+        // that the window shows already, which needs no showing.
+        {"the About box", [] { display::ShowAboutBox(); }, {47, 52, 130, 72}, false},
+        {"How to play", [] { display::ShowHowToPlay(); }, {2, 2, 188, 188}, false},
+        // Drawn over with what it showed: the whole board goes out only where a cell differs.
+        {"a board redrawn round one pressed cell",
+         [] {
+             game::CellGrid board{};
+             display::RedrawBoard(board);
+             platform::PresentScreen();
+             display::DrawCellAt(3, 4, 0, true);
+             platform::PresentScreen();
+             display::RedrawBoard(board);
+         },
+         {96, 128, 32, 32},
+         false},
     };
     for (const Case& c : cases) {
         c.draw();
+        paints.Take();  // those of the case's own presents
         before = platform::qt::LastPresent();
         platform::PresentScreen();
         EXPECT_TRUE(slot_after(before)) << c.what;
@@ -205,6 +220,10 @@ TEST_F(QtPlatform, APresentRepaintsOnlyWhatWasDrawnSinceTheLastOne) {
         }
         EXPECT_EQ(PresentedImage(), BackBuffer()) << c.what << ": shown whole";
     }
+    // A cell drawn again as the board last showed it changes nothing to show.
+    display::DrawCellAt(2, 3, 0, false);
+    platform::PresentScreen();
+    EXPECT_EQ(paints.Take(), std::vector<QRegion>{}) << "a cell drawn again as it was";
     // A text's band, with its glyphs, goes out in the present after it.
     platform::BeginScreenDrawing();
     platform::SetTextPosition(20, 60);

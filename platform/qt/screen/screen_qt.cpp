@@ -52,14 +52,28 @@ void WaitForPresentSlot() {
     state.last_present = Clock::now();
 }
 
-// Brings the presented picture up to date in the area, row by row.
-void CopyToPresented(const QRect& area) {
-    const auto row_bytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+// Brings the presented picture up to date in the area and gives the box round the pixels that
+// were different. Drawing often puts back what was there (a whole board redrawn round the one
+// cell a click presses), and a pixel that is the same needs no showing.
+QRect CopyToPresented(const QRect& area) {
+    int left = area.right() + 1, right = area.left() - 1, top = -1, bottom = -1;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        std::memcpy(reinterpret_cast<QRgb*>(state.presented.scanLine(y)) + area.left(),
-                    reinterpret_cast<const QRgb*>(state.back_buffer.constScanLine(y)) + area.left(),
-                    row_bytes);
+        const QRgb* from = reinterpret_cast<const QRgb*>(state.back_buffer.constScanLine(y));
+        QRgb* to = reinterpret_cast<QRgb*>(state.presented.scanLine(y));
+        const auto [mismatch, ignored] =
+            std::mismatch(from + area.left(), from + area.right() + 1, to + area.left());
+        const int first = static_cast<int>(mismatch - from);
+        if (first > area.right()) continue;
+        int last = area.right();
+        while (from[last] == to[last]) --last;
+        std::copy(from + first, from + last + 1, to + first);
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (top < 0) top = y;
+        bottom = y;
     }
+    if (top < 0) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 QRect AsQRect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
@@ -165,14 +179,15 @@ void PresentScreen() {
     const QWindow* surface = state.screen->window()->windowHandle();
     const bool shown = surface != nullptr && surface->isExposed();
     if (shown) WaitForPresentSlot();
-    // Only what was drawn since the last present can differ from what the window shows; a
-    // present of an unchanged back buffer keeps its slot and shows nothing anew.
-    const QRect changed = std::exchange(state.changed, QRect());
-    if (!changed.isEmpty()) CopyToPresented(changed);
+    // Only what was drawn since the last present can differ from what the window shows, and
+    // only the pixels of it that do differ are shown anew; a present of an unchanged back
+    // buffer keeps its slot and shows nothing.
+    const QRect drawn = std::exchange(state.changed, QRect());
+    const QRect changed = drawn.isEmpty() ? QRect() : CopyToPresented(drawn);
     if (!shown) return;
     qt::DropStartPicture();
-    // The toolkit sends the area off at once and waits on the server only where it would
-    // draw again into pixels the server may still be reading.
+    // The toolkit puts the area into its connection to the display and sends it at once,
+    // waiting for no answer.
     if (!changed.isEmpty()) state.screen->repaint(changed);
     qt::AnswerReaders();
     qt::FlushDisplay();
