@@ -28,10 +28,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Every present repaints the screen widget, stamped with the end of that present's pacing wait
-// (which the limit is about); the window system may add repaints of its own (exposures under a
-// window manager), which carry the stamp of the present before them. So the presents are the
-// repaints with a new stamp, and for each the time its picture was first painted.
+// Every present that changes the picture repaints the screen widget, stamped with the end of
+// that present's pacing wait (which the limit is about); the window system may add repaints of
+// its own (exposures under a window manager), which carry the stamp of the present before them.
+// So the presents are the repaints with a new stamp, and for each the time its picture was
+// first painted.
 class PresentClock : public QObject {
   public:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -77,10 +78,13 @@ bool OpenScreen() {
     return true;
 }
 
-// Up column 0 from below the board, then right along row 0: eight cells turn.
+// Up column 0 from its bottom cell, then right along row 0: eight cells turn. Every present
+// of the click changes the picture, the last one too, which takes the pressed look off the
+// clicked cell, so that each is seen by the paint it makes.
+constexpr int ClickColumn = 0, ClickRow = 5;
 game::Game EightCellChain() {
     game::Game game = game::NewGame(0, 8);
-    for (int row = 1; row <= 5; ++row) game.board[0][row] = game::AngleLeft;
+    for (int row = 1; row <= 4; ++row) game.board[0][row] = game::AngleLeft;
     return game;
 }
 
@@ -95,7 +99,7 @@ void BM_LevelEightClick(benchmark::State& state) {
         const game::Game eight = EightCellChain();
         paints.Restart();
         const Clock::time_point start = Clock::now();
-        shell::PlayTurn(eight, 0, 6);
+        shell::PlayTurn(eight, ClickColumn, ClickRow);
         const double click = Ms(Clock::now() - start);
         longest_click = std::max(longest_click, click);
         if (paints.stamps.size() != 74)
