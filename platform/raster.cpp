@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <utility>
 
@@ -93,6 +94,7 @@ PixelRect BlitRotatedKeyed(PixelView dst, ConstPixelView src, int x, int y, int 
     if (src.width <= 0 || src.height <= 0) return {};
     double s = 0, c = 1;
     SinCos(angle, s, c);
+    const bool quarter_turn = s == 0 || c == 0;
     const int half_w = src.width / 2, half_h = src.height / 2;
     const double cx = x + half_w, cy = y + half_h;
     // The turned image fits in a square whose half side is the image's half diagonal.
@@ -105,21 +107,40 @@ PixelRect BlitRotatedKeyed(PixelView dst, ConstPixelView src, int x, int y, int 
     int left = x1, right = x0 - 1, top = y1, bottom = y0 - 1;
     for (int dy = y0; dy < y1; ++dy) {
         const double ry = dy + 0.5 - cy;
+        const double s_ry = s * ry, c_ry = c * ry;
+        // Inverse of the clockwise turn (y grows downwards): where a pixel of this row came
+        // from. Along the row each coordinate only grows or only shrinks, so the pixels whose
+        // source lies in the image are one unbroken run; once its ends are found, the pixels
+        // between them need no test.
+        const auto source_x = [&](int dx) { return c * (dx + 0.5 - cx) + s_ry + half_w; };
+        const auto source_y = [&](int dx) { return -s * (dx + 0.5 - cx) + c_ry + half_h; };
+        const auto inside = [&](int dx) {
+            const double sx = source_x(dx), sy = source_y(dx);
+            return sx >= 0 && sy >= 0 && sx < src.width && sy < src.height;
+        };
+        auto [first, end] = RowSpan(c_ry, s_ry, c, s, src, cx, x0, x1);
+        while (first < end && !inside(first)) ++first;
+        while (end > first && !inside(end - 1)) --end;
         std::uint32_t* row = dst.pixels + dy * dst.stride;
-        int row_left = x1, row_right = x0 - 1;
-        const auto [from, to] = RowSpan(c * ry, s * ry, c, s, src, cx, x0, x1);
-        for (int dx = from; dx < to; ++dx) {
-            const double rx = dx + 0.5 - cx;
-            // Inverse of the clockwise turn (y grows downwards): where this pixel came from.
-            const double sx = c * rx + s * ry + half_w;
-            const double sy = -s * rx + c * ry + half_h;
-            if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height) continue;
-            const std::uint32_t p =
-                src.pixels[static_cast<int>(sy) * src.stride + static_cast<int>(sx)];
-            if ((p & RgbMask) == 0) continue;
+        int row_left = end, row_right = first - 1;
+        const auto put = [&](int dx, std::uint32_t p) {
+            if ((p & RgbMask) == 0) return;
             row[dx] = p;
             row_left = std::min(row_left, dx);
             row_right = dx;
+        };
+        if (quarter_turn && first < end) {
+            // The source positions are whole numbers and a half, exactly, and step by a
+            // whole pixel from one destination pixel to the next: the same pixels by counting.
+            std::ptrdiff_t at = static_cast<std::ptrdiff_t>(source_y(first)) * src.stride +
+                                static_cast<std::ptrdiff_t>(source_x(first));
+            const std::ptrdiff_t step = static_cast<int>(c) - static_cast<int>(s) * src.stride;
+            for (int dx = first; dx < end; ++dx, at += step) put(dx, src.pixels[at]);
+        } else {
+            for (int dx = first; dx < end; ++dx) {
+                put(dx, src.pixels[static_cast<int>(source_y(dx)) * src.stride +
+                                   static_cast<int>(source_x(dx))]);
+            }
         }
         if (row_right < row_left) continue;
         left = std::min(left, row_left);
