@@ -23,6 +23,8 @@ sys.path.insert(0, os.path.join(peer.ROOT, "tests", "x11"))
 import layout  # noqa: E402
 
 PACKAGES = peer.PACKAGES + ["libxext-dev"]
+# A screen that holds flip's window at GDK_SCALE 3 (864 x 1050), and tumblet's at scale 3.
+SCREEN = (1920, 1200)
 FRAMES = 74             # presents of a click whose chain turns 8 cells: 2 + 9 x 8
 # Board 2 of the menu, the frame of solved cells, at level 8: a click on column 4, row 2 turns
 # eight cells, all within columns 4 and 5, rows 1 to 3, the area the frames are read from.
@@ -143,8 +145,12 @@ class Driver:
         if self.program.board:
             column, row, columns, rows = WATCH_CELLS
             left, top = self.inner(layout.CELL * column, layout.CELL * row)
-            return left, top, layout.CELL * columns * self.scale, layout.CELL * rows * self.scale
-        return self.started.geometry[:4]
+            width, height = layout.CELL * columns * self.scale, layout.CELL * rows * self.scale
+        else:
+            left, top, width, height = self.started.geometry[:4]
+        # The screen can only be read where it is.
+        left, top = max(left, 0), max(top, 0)
+        return (left, top, min(width, SCREEN[0] - left), min(height, SCREEN[1] - top))
 
     def reset(self):
         """The same board again for the next click: a new game of the layout; flip's and the
@@ -334,6 +340,8 @@ def main():
     names = [n for n in ("tumblet", "against", "flip", "floor")
              if n in programs and not (n == "flip" and args.no_flip)]
 
+    peer.SCREEN = SCREEN
+    peer.POINTER_AWAY = (SCREEN[0] - 4, SCREEN[1] - 4)
     x = peer.Xvfb(False)
     print("python3 bench/cpu_compare.py --runs %d --clicks %d --scales %s%s   (load average "
           "at the start: %s)" % (args.runs, args.clicks, args.scales,
