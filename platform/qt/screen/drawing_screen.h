@@ -45,6 +45,11 @@ const QImage& PresentedImage();
 // When the latest present's pacing wait ended, which the next one counts from.
 std::chrono::steady_clock::time_point LastPresent();
 
+// What presents put straight into the window, past the toolkit, the toolkit's own picture of
+// the window takes in too: called before the loop waits, so that the toolkit has painted it
+// before it can serve an exposure from its stale copy.
+void CatchUpToolkitPicture();
+
 // The back buffer becomes the presented picture at once, with neither a pacing wait nor a
 // repaint: for a window about to show, whose first paint then shows what start-up drew.
 void PresentWithoutPacing();

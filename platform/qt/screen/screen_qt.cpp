@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -35,6 +36,8 @@ struct ScreenState {
     // Where the back buffer may differ from the presented picture: what was drawn since the
     // last present, which is all that the next one has to copy and show.
     QRect changed;
+    // Where presents went to the window past the toolkit, whose own picture is behind there.
+    QRect toolkit_behind;
     SpriteTable sprites;
     Clock::time_point last_present{};
 };
@@ -74,6 +77,26 @@ QRect CopyToPresented(const QRect& area) {
     }
     if (top < 0) return {};
     return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Shows an area of the presented picture in the window at once. On X it goes straight into the
+// window: the toolkit's repaint of a widget, for every frame, costs more than the frame itself.
+// The toolkit's own copy of the window's picture catches up once the loop next waits, before
+// anything can ask it to repaint. While the keyboard's frame stands over the picture, and where
+// the window system is not X, the toolkit paints the area.
+void ShowInWindow(const QRect& area, const QWindow& surface) {
+    qt::ScreenWidget& screen = *state.screen;
+    const QRect visible = area & screen.mask().boundingRect();
+    const int scale = static_cast<int>(surface.devicePixelRatio());
+    const bool framed = screen.hasFocus() && !screen.CursorArea().isEmpty();
+    const auto window = static_cast<std::uint32_t>(screen.window()->winId());
+    if (!framed && !visible.isEmpty() &&
+        qt::PutOnWindow(window, state.presented, visible, screen.geometry().topLeft() * scale,
+                        scale)) {
+        state.toolkit_behind |= visible;
+        return;
+    }
+    screen.repaint(area);
 }
 
 QRect AsQRect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
@@ -188,7 +211,7 @@ void PresentScreen() {
     qt::DropStartPicture();
     // The toolkit puts the area into its connection to the display and sends it at once,
     // waiting for no answer.
-    if (!changed.isEmpty()) state.screen->repaint(changed);
+    if (!changed.isEmpty()) ShowInWindow(changed, *surface);
     qt::AnswerReaders();
     qt::FlushDisplay();
     // The animation waits for no events, so it is here that a vanished display shows first.
@@ -269,6 +292,11 @@ Clock::time_point LastPresent() { return state.last_present; }
 
 void MarkChanged(const QRect& area) {
     if (!area.isEmpty()) state.changed |= area.intersected(state.back_buffer.rect());
+}
+
+void CatchUpToolkitPicture() {
+    if (state.toolkit_behind.isEmpty() || state.screen == nullptr) return;
+    state.screen->update(std::exchange(state.toolkit_behind, QRect()));
 }
 
 void PresentWithoutPacing() {

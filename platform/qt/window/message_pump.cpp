@@ -263,6 +263,7 @@ namespace platform {
 Event WaitEvent() {
     qt::ShowFinishedWindow();
     qt::QuitSignalsToLoop();
+    qt::CatchUpToolkitPicture();
     while (qt::pump.Empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return qt::pump.Take();
 }

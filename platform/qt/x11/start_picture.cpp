@@ -21,16 +21,6 @@ StartPicture shown;
 // Rows per upload request, kept well below the smallest request size a server must take.
 constexpr int RowsPerRequest = 16;
 
-bool ServerTakesRgb32(xcb_connection_t* connection, std::uint8_t depth) {
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
-    auto formats = xcb_setup_pixmap_formats_iterator(setup);
-    for (; formats.rem > 0; xcb_format_next(&formats)) {
-        if (formats.data->depth == depth) return formats.data->bits_per_pixel == 32;
-    }
-    return false;
-}
-
 }  // namespace
 
 // The server fills the window with its background the moment the window maps, before Qt's own

@@ -6,6 +6,8 @@
 
 #include <QImage>
 #include <QMargins>
+#include <QPoint>
+#include <QRect>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -27,6 +29,12 @@ std::optional<X11Screen> ProbeX11();
 // Before Qt starts: has Qt send the window's pictures to the X server in its connection rather
 // than through shared memory, whose reuse costs a round trip per frame.
 void SendPicturesInTheConnection();
+
+// Puts the area of the picture, each pixel a square of scale device pixels, into the window
+// with the area's top left corner at device position at, at once and waiting for no answer;
+// false where it cannot (not on X, or the server wants another pixel format).
+bool PutOnWindow(std::uint32_t window, const QImage& picture, const QRect& area, QPoint at,
+                 int scale);
 
 // Keeps Qt's own connection to the X server, once Qt has started on X; none elsewhere.
 void AdoptX11Connection(xcb_connection_t* connection);
