@@ -3,8 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QEvent>
-#include <QObject>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -28,30 +26,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Every present that changes the picture repaints the screen widget, stamped with the end of
-// that present's pacing wait (which the limit is about); the window system may add repaints of
-// its own (exposures under a window manager), which carry the stamp of the present before them.
-// So the presents are the repaints with a new stamp, and for each the time its picture was
-// first painted.
-class PresentClock : public QObject {
+// Each present the window shows, with the end of its pacing wait (which the limit is about)
+// and the moment it had been sent to the window.
+class PresentClock {
   public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::Paint) return false;
-        const Clock::time_point stamp = platform::qt::LastPresent();
-        if (stamp <= since || (!stamps.empty() && stamp == stamps.back())) return false;
-        stamps.push_back(stamp);
-        painted.push_back(Clock::now());
-        return false;
+    PresentClock() {
+        platform::qt::ObservePresents([this](Clock::time_point waited) {
+            stamps.push_back(waited);
+            shown.push_back(Clock::now());
+        });
     }
+    ~PresentClock() { platform::qt::ObservePresents({}); }
     // Starts a count of the presents made from now on.
     void Restart() {
-        since = platform::qt::LastPresent();
         stamps.clear();
-        painted.clear();
+        shown.clear();
     }
-    Clock::time_point since{};
     std::vector<Clock::time_point> stamps;
-    std::vector<Clock::time_point> painted;
+    std::vector<Clock::time_point> shown;
 };
 
 // How long the window system may take to put the window on screen before the run counts as
@@ -78,9 +70,7 @@ bool OpenScreen() {
     return true;
 }
 
-// Up column 0 from its bottom cell, then right along row 0: eight cells turn. Every present
-// of the click changes the picture, the last one too, which takes the pressed look off the
-// clicked cell, so that each is seen by the paint it makes.
+// Up column 0 from its bottom cell, then right along row 0: eight cells turn.
 constexpr int ClickColumn = 0, ClickRow = 5;
 game::Game EightCellChain() {
     game::Game game = game::NewGame(0, 8);
@@ -91,27 +81,25 @@ game::Game EightCellChain() {
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void BM_LevelEightClick(benchmark::State& state) {
-    PresentClock paints;
-    platform::qt::DrawingScreenWidget()->installEventFilter(&paints);
-    std::vector<double> intervals, paint_intervals;
+    PresentClock presents;
+    std::vector<double> intervals, shown_intervals;
     double longest_click = 0;
     for (auto _ : state) {
         const game::Game eight = EightCellChain();
-        paints.Restart();
+        presents.Restart();
         const Clock::time_point start = Clock::now();
         shell::PlayTurn(eight, ClickColumn, ClickRow);
         const double click = Ms(Clock::now() - start);
         longest_click = std::max(longest_click, click);
-        if (paints.stamps.size() != 74)
+        if (presents.stamps.size() != 74)
             state.SkipWithError("a level-8 click must present 74 times");
-        for (std::size_t i = 1; i < paints.stamps.size(); ++i) {
-            intervals.push_back(Ms(paints.stamps[i] - paints.stamps[i - 1]));
-            paint_intervals.push_back(Ms(paints.painted[i] - paints.painted[i - 1]));
+        for (std::size_t i = 1; i < presents.stamps.size(); ++i) {
+            intervals.push_back(Ms(presents.stamps[i] - presents.stamps[i - 1]));
+            shown_intervals.push_back(Ms(presents.shown[i] - presents.shown[i - 1]));
         }
     }
-    platform::qt::DrawingScreenWidget()->removeEventFilter(&paints);
     std::sort(intervals.begin(), intervals.end());
-    std::sort(paint_intervals.begin(), paint_intervals.end());
+    std::sort(shown_intervals.begin(), shown_intervals.end());
     if (intervals.empty()) return;
     double sum = 0, squares = 0;
     for (const double ms : intervals) sum += ms;
@@ -122,9 +110,9 @@ void BM_LevelEightClick(benchmark::State& state) {
     state.counters["interval_median_ms"] = intervals[intervals.size() / 2];
     state.counters["interval_max_ms"] = intervals.back();
     state.counters["interval_limit_ms"] = 1000.0 / 61;
-    // Repaints follow the waits by the copy and paint time, which wobbles a little.
-    state.counters["paint_interval_min_ms"] = paint_intervals.front();
-    state.counters["paint_interval_max_ms"] = paint_intervals.back();
+    // The pictures go out after the waits by the copy and send time, which wobbles a little.
+    state.counters["shown_interval_min_ms"] = shown_intervals.front();
+    state.counters["shown_interval_max_ms"] = shown_intervals.back();
     state.counters["click_max_ms"] = longest_click;
     state.counters["click_limit_ms"] = 74 * 1000.0 / 61;
 }

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 
 #include "platform/window.h"
 
@@ -44,6 +45,9 @@ void MarkChanged(const QRect& area);
 const QImage& PresentedImage();
 // When the latest present's pacing wait ended, which the next one counts from.
 std::chrono::steady_clock::time_point LastPresent();
+// Called at the end of every present that the window shows, with the moment its pacing wait
+// ended, for tools that time the presents; an empty function stops the calls.
+void ObservePresents(std::function<void(std::chrono::steady_clock::time_point)> observer);
 
 // What presents put straight into the window, past the toolkit, the toolkit's own picture of
 // the window takes in too: called before the loop waits, so that the toolkit has painted it

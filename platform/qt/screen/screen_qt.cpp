@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "platform/deadline_sleep.h"
@@ -42,6 +43,12 @@ struct ScreenState {
     Clock::time_point last_present{};
 };
 ScreenState state;
+
+// Who is told of each present, for tools that time them (ObservePresents); no one in the game.
+std::function<void(Clock::time_point)>& PresentObserver() {
+    static std::function<void(Clock::time_point)> observer;
+    return observer;
+}
 
 // At most 61 presents a second, in whole ticks of the clock.
 constexpr Clock::duration PresentInterval = Clock::duration(Clock::period::den / 61);
@@ -216,6 +223,7 @@ void PresentScreen() {
     qt::FlushDisplay();
     // The animation waits for no events, so it is here that a vanished display shows first.
     qt::EndIfDisplayLost();
+    if (const auto& observer = PresentObserver()) observer(state.last_present);
 }
 
 void ShowScreenCursor(int x, int y, int width, int height) {
@@ -310,6 +318,10 @@ void PresentWithoutPacing() {
 void ReleaseDrawingScreen() {
     EndScreenDrawing();
     state = ScreenState{};
+}
+
+void ObservePresents(std::function<void(Clock::time_point)> observer) {
+    PresentObserver() = std::move(observer);
 }
 
 }  // namespace qt
