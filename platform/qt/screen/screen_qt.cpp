@@ -216,8 +216,8 @@ void PresentScreen() {
     const QRect changed = drawn.isEmpty() ? QRect() : CopyToPresented(drawn);
     if (!shown) return;
     qt::DropStartPicture();
-    // The toolkit puts the area into its connection to the display and sends it at once,
-    // waiting for no answer.
+    // The area goes into the connection to the display and out at once; nothing waits for an
+    // answer from the display.
     if (!changed.isEmpty()) ShowInWindow(changed, *surface);
     qt::AnswerReaders();
     qt::FlushDisplay();
