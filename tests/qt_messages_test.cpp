@@ -88,6 +88,55 @@ TEST_F(QtPlatform, APassReadsBothCoordinatesFromOneSample) {
     EXPECT_EQ(platform::CursorY(), -1);
 }
 
+// The pass's sample comes from the pointer events the window has had while they tell where the
+// pointer is, and from the window system's answer only where they cannot. QTest's moves reach
+// the window alone, while QCursor::setPos moves the pointer that the window system answers
+// with (and sends the window its events later, as a server does).
+TEST_F(QtPlatform, ThePointerIsSampledFromTheWindowsEventsWhileTheyTellIt) {
+    QWidget* window = platform::qt::MainWindowWidget();
+    const auto pointer_at = [&](int x, int y) {
+        QCursor::setPos(window->mapToGlobal(Inner(x, y)));
+    };
+    // A pass reads x first, and that reading takes the sample.
+    const auto sample = [] {
+        const int x = platform::CursorX();
+        return QPoint(x, platform::CursorY());
+    };
+
+    // A move the window had, with the window system's pointer far off: the event tells.
+    QCursor::setPos(window->mapToGlobal(QPoint(InnerWidth + 300, 10)));
+    PendingMessages();
+    QTest::mouseMove(Surface(), Inner(50, 60));
+    EXPECT_EQ(sample(), QPoint(50, 60)) << "sampled by asking, not from the window's move";
+
+    // A press waits in the queue while the pointer moves on, its move not yet taken in: the
+    // pass that takes the press samples where the pointer is as it begins, not where the
+    // latest taken event left it.
+    pointer_at(50, 60);
+    PendingMessages();
+    EXPECT_EQ(sample(), QPoint(50, 60));
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, Inner(50, 60));
+    pointer_at(120, 30);
+    EXPECT_EQ(sample(), QPoint(120, 30)) << "the move that came after the press";
+    const Codes taken = PendingMessages();
+    EXPECT_NE(std::find(taken.begin(), taken.end(), EventCode::LeftButtonDown), taken.end());
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, Inner(120, 30));
+    ForgetEarlierClicks();
+    PendingMessages();
+
+    // Minimised, the window has no events of the pointer's moves: once it is back the window
+    // system is asked, though the latest event put the pointer elsewhere.
+    pointer_at(140, 100);
+    PendingMessages();
+    QTest::mouseMove(Surface(), Inner(20, 30));
+    PendingMessages();
+    window->showMinimized();
+    PendingMessages();
+    window->showNormal();
+    PendingMessages();
+    EXPECT_EQ(sample(), QPoint(140, 100)) << "sampled from an event of before the window went";
+}
+
 TEST_F(QtPlatform, ShortcutsRaiseTheirMenuEventsWithExactlyControlHeld) {
     struct Case {
         Qt::Key key;

@@ -3,7 +3,6 @@
 #include "platform/qt/window/message_pump.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QKeyEvent>
@@ -20,6 +19,7 @@
 #include "platform/qt/start/toolkit.h"
 #include "platform/qt/window/main_window.h"
 #include "platform/qt/window/menus.h"
+#include "platform/qt/window/pointer_sight.h"
 
 namespace platform::qt {
 namespace {
@@ -52,8 +52,8 @@ class MessagePump : public QObject {
     std::deque<Event> queue_;
     // Where the game last learnt the pointer to be: from a message or from a sample.
     std::optional<QPoint> known_pointer_;
-    // Where the latest pointer event on the window put the pointer; none after it left.
-    std::optional<QPoint> seen_pointer_;
+    // What the window's pointer events tell of where the pointer is.
+    PointerSight sight_;
 };
 
 MessagePump pump;
@@ -96,7 +96,7 @@ EventCode PlainCode(const QEvent& event) {
 void MessagePump::Clear() {
     queue_.clear();
     known_pointer_.reset();
-    seen_pointer_.reset();
+    sight_.Clear();
 }
 
 Event MessagePump::Take() {
@@ -115,15 +115,7 @@ void MessagePump::AnnouncePointer(QPoint at) {
     known_pointer_ = at;
 }
 
-// An X server answers where the pointer is now. A Wayland client learns it only from the
-// pointer events its surface receives, so there the latest of those is the answer, and after
-// the pointer has left, none: Qt's own idea would keep the last place inside for good.
-std::optional<QPoint> MessagePump::Pointer() const {
-    if (OnWayland()) {
-        return seen_pointer_;
-    }
-    return MainWindowWidget()->mapFromGlobal(QCursor::pos());
-}
+std::optional<QPoint> MessagePump::Pointer() const { return sight_.Where(); }
 
 // For messages that bring the window back into sight without saying where the pointer is.
 void MessagePump::AnnounceCursorIfOver() {
@@ -135,7 +127,7 @@ void MessagePump::AnnounceCursorIfOver() {
 void MessagePump::PushMouse(const QMouseEvent& event) {
     const Qt::MouseButton button = event.button();
     const QPoint at = event.position().toPoint();
-    seen_pointer_ = at;
+    sight_.Saw(at, event.globalPosition().toPoint());
     switch (event.type()) {
         case QEvent::MouseMove:
             known_pointer_ = at;
@@ -198,11 +190,13 @@ bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove:
             PushMouse(static_cast<const QMouseEvent&>(*event));
             return false;
-        case QEvent::Enter:
-            seen_pointer_ = static_cast<const QEnterEvent&>(*event).position().toPoint();
-            AnnouncePointer(*seen_pointer_);
+        case QEvent::Enter: {
+            const auto& enter = static_cast<const QEnterEvent&>(*event);
+            sight_.Saw(enter.position().toPoint(), enter.globalPosition().toPoint());
+            AnnouncePointer(enter.position().toPoint());
             Push(PlainCode(*event));
             return false;
+        }
         case QEvent::KeyPress:
             // While the drawing screen has the focus its own keys are messages of their own.
             if (const ScreenKey key = FocusedScreenKey(static_cast<const QKeyEvent&>(*event));
@@ -213,11 +207,12 @@ bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
             Push(PlainCode(*event));
             return false;
         case QEvent::Leave:
-            seen_pointer_.reset();
+            sight_.Left();
             Push(PlainCode(*event));
             return false;
         case QEvent::Expose:
         case QEvent::WindowStateChange:
+            sight_.LostSight();
             AnnounceCursorIfOver();
             Push(PlainCode(*event));
             return false;
@@ -227,10 +222,24 @@ bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+// What the window system has sent by now is taken in before the pointer is read, so that the
+// latest pointer event is where the pointer is as the pass begins. A pass after a long
+// dispatch (a turn's animation) would otherwise place a press that waited in the queue by where
+// the pointer was before the dispatch, though it has moved on since. Nothing waits here: what
+// has not come yet is for the wait.
+void TakeInWhatHasCome(const QWidget& window) {
+    // Start-up's own events wait for the first wait, which shows the window.
+    if (!window.isVisible()) return;
+    // Presents' pictures first, as the wait does, before an exposure could show Qt's stale copy.
+    CatchUpToolkitPicture();
+    QCoreApplication::processEvents();
+}
+
 // The pointer in inner-area coordinates, or nothing outside the area (bounds inclusive).
 std::optional<QPoint> CursorInInnerArea() {
     const QWidget* window = MainWindowWidget();
     if (window == nullptr) return std::nullopt;
+    TakeInWhatHasCome(*window);
     const std::optional<QPoint> in_window = pump.Pointer();
     pump.Sampled(in_window);
     if (!in_window) return std::nullopt;
@@ -276,7 +285,7 @@ bool InputWaiting() {
 }
 
 // A pass reads x and then y of one sample, so that the pair is the pointer at one moment, not x
-// from before a move and y from after it, and the pass asks the window system only once.
+// from before a move and y from after it, and the pass asks the window system at most once.
 int CursorX() {
     qt::cursor.at = qt::CursorInInnerArea();
     qt::cursor.sampled = true;
