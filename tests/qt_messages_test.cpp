@@ -137,6 +137,28 @@ TEST_F(QtPlatform, ThePointerIsSampledFromTheWindowsEventsWhileTheyTellIt) {
     EXPECT_EQ(sample(), QPoint(140, 100)) << "sampled from an event of before the window went";
 }
 
+// Moves over the board reach the widgets only as far as they need them: each is still a
+// message of its own, and the widget the pointer comes onto from the board, and the one it
+// leaves for the board, still hear of it.
+TEST_F(QtPlatform, MovesOverTheBoardAreMessagesAndTheControlsStillSeeThePointerCome) {
+    QAbstractButton* level = LevelButton(3);
+    const QPoint on_level = level->mapTo(platform::qt::MainWindowWidget(), level->rect().center());
+    const auto moves_of = [](const Codes& codes) {
+        return std::count(codes.begin(), codes.end(), EventCode::PointerMove);
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const QPoint at : {Inner(40, 50), Inner(41, 52), Inner(90, 120)}) {
+            QTest::mouseMove(Surface(), at);
+            EXPECT_EQ(moves_of(PendingMessages()), 1) << at.x() << "," << at.y();
+        }
+        EXPECT_FALSE(level->underMouse()) << "round " << round;
+        QTest::mouseMove(Surface(), on_level);
+        EXPECT_EQ(moves_of(PendingMessages()), 1);
+        EXPECT_TRUE(level->underMouse())
+            << "the move from the board onto the button, round " << round;
+    }
+}
+
 TEST_F(QtPlatform, ShortcutsRaiseTheirMenuEventsWithExactlyControlHeld) {
     struct Case {
         Qt::Key key;

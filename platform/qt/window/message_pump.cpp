@@ -47,6 +47,7 @@ class MessagePump : public QObject {
 
   private:
     void PushMouse(const QMouseEvent& event);
+    bool SparesTheWidgets(const QMouseEvent& move);
     void AnnouncePointer(QPoint at);
     void AnnounceCursorIfOver();
     std::deque<Event> queue_;
@@ -54,6 +55,9 @@ class MessagePump : public QObject {
     std::optional<QPoint> known_pointer_;
     // What the window's pointer events tell of where the pointer is.
     PointerSight sight_;
+    // Whether the widgets last saw the pointer over the drawing screen, with no button down,
+    // and nothing has come since but moves that kept it there.
+    bool widgets_see_it_on_screen_ = false;
 };
 
 MessagePump pump;
@@ -97,6 +101,7 @@ void MessagePump::Clear() {
     queue_.clear();
     known_pointer_.reset();
     sight_.Clear();
+    widgets_see_it_on_screen_ = false;
 }
 
 Event MessagePump::Take() {
@@ -161,6 +166,28 @@ void MessagePump::PushMouse(const QMouseEvent& event) {
     }
 }
 
+// Whether a point of the window lies on the shown part of the drawing screen, where no other
+// widget lies.
+bool OverDrawingScreen(QPoint at) {
+    const QWidget* screen = DrawingScreenWidget();
+    if (screen == nullptr || !screen->isVisible()) return false;
+    return screen->mask().boundingRect().translated(screen->pos()).contains(at);
+}
+
+// The drawing screen takes no moves of the pointer, and nothing's look follows the pointer over
+// it, so a move with no button down that keeps the pointer there concerns no widget. Qt's own
+// delivery of each move to the widgets (finding the one under the pointer, its hover, enter,
+// leave and tooltip bookkeeping) costs more than the game's whole pass for it; such moves stop
+// at the pump, once the widgets have seen the pointer arrive over the screen. A move that takes
+// it elsewhere, onto a control or the menu bar, goes to them again, so that each widget hears
+// of the pointer's coming and going as before.
+bool MessagePump::SparesTheWidgets(const QMouseEvent& move) {
+    const bool on_screen = OverDrawingScreen(move.position().toPoint());
+    const bool spared = on_screen && widgets_see_it_on_screen_;
+    widgets_see_it_on_screen_ = on_screen;
+    return spared;
+}
+
 // Only spontaneous events of the main window's own surface count: what the program causes
 // itself (its repaints, posted events) is no message, or every present would make a pass.
 bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
@@ -175,6 +202,10 @@ bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
         watched != window->windowHandle()) {
         return false;
     }
+    const bool hover_move = event->type() == QEvent::MouseMove &&
+                            static_cast<const QMouseEvent&>(*event).buttons() == Qt::NoButton;
+    // Anything else the widgets are told of may change what they know of the pointer.
+    if (!hover_move) widgets_see_it_on_screen_ = false;
     switch (event->type()) {
         case QEvent::ShortcutOverride:
             // Qt's own question, before every key press, whether a shortcut may take the key:
@@ -187,9 +218,11 @@ bool MessagePump::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
             PushMouse(static_cast<const QMouseEvent&>(*event));
             return false;
+        case QEvent::MouseMove:
+            PushMouse(static_cast<const QMouseEvent&>(*event));
+            return hover_move && SparesTheWidgets(static_cast<const QMouseEvent&>(*event));
         case QEvent::Enter: {
             const auto& enter = static_cast<const QEnterEvent&>(*event);
             sight_.Saw(enter.position().toPoint(), enter.globalPosition().toPoint());
