@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string_view>
 
+#include "platform/event_loop_choice.h"
 #include "platform/qt/access/accessibles.h"
 #include "platform/qt/screen/drawing_screen.h"
 #include "platform/qt/start/start_up.h"
@@ -36,6 +39,23 @@ std::unique_ptr<QApplication> app;
 // to its service) only holds back the first picture.
 void UseNoInputMethod() { qputenv("QT_IM_MODULE", "none"); }
 
+std::optional<std::string_view> Variable(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return value;
+}
+
+// GLib's loop is woken by the display's reader thread at every message it queues, while the
+// pointer moves too, where the toolkit's own is woken once until it next looks: the game's
+// thread then wakes only for its own passes. Qt reads the choice as its application starts.
+void ChooseEventLoop() {
+    const bool own = ToolkitsOwnLoopFits({.no_glib = Variable("QT_NO_GLIB"),
+                                          .platform_theme = Variable("QT_QPA_PLATFORMTHEME"),
+                                          .current_desktop = Variable("XDG_CURRENT_DESKTOP"),
+                                          .desktop_session = Variable("DESKTOP_SESSION")});
+    if (own) qputenv("QT_NO_GLIB", "1");
+}
+
 // Qt 6.4 reads the desktop's accessibility status (org.a11y.Status) only when the
 // accessibility bus appears, and never hears of its later changes: a screen reader that starts
 // after the game sets the status on and the game never joins. So the game joins whatever
@@ -55,6 +75,7 @@ void InitPlatform() {
     if (!qt::LimitsLeaveRoomForToolkit()) return;
     qt::StartServiceProbe();  // answered while the display is probed
     UseNoInputMethod();
+    ChooseEventLoop();
     JoinAnyAccessibilityBus();
     // Qt aborts when its platform cannot start, so without a usable one the game reports its
     // start-up failure and ends with exit code 0 instead.
