@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -55,6 +56,8 @@ struct Session {
     Cell cursor;
     HeldNews news;
     HintState hint;
+    // The game whose status the board last gave readers: the words follow from it alone.
+    std::optional<game::Game> status_given_for;
 };
 
 }  // namespace shell
