@@ -41,7 +41,12 @@ bool SleepUntil(Clock::time_point wake) {
 
 Clock::duration WakeLead::Lead() const {
     if (seen_ == 0) return {};
-    return *std::min_element(delays_.begin(), delays_.begin() + std::min(seen_, Remembered));
+    std::array<Clock::duration, Remembered> delays = delays_;
+    const std::size_t count = std::min(seen_, Remembered);
+    // A quarter of the delays are smaller: of fewer than four, the smallest.
+    const auto quartile = delays.begin() + static_cast<std::ptrdiff_t>(count / 4);
+    std::nth_element(delays.begin(), quartile, delays.begin() + static_cast<std::ptrdiff_t>(count));
+    return *quartile;
 }
 
 void WakeLead::Observe(Clock::duration delay) {

@@ -8,8 +8,11 @@
 namespace platform {
 
 // How much sooner than the deadline to ask the kernel for a wake, learnt from how late its
-// recent wakes came: the smallest of the last few delays, so that the thread mostly wakes just
-// past the deadline, and only now and then a little before it, to sleep the rest.
+// recent wakes came: the lower quartile of the last few delays. A wake after a whole interval
+// asleep comes late by anything up to a tenth of a millisecond, while one after a short sleep
+// comes nearly on time; so about a quarter of the wakes come a little before the deadline and
+// sleep the short rest, and the others come just past it, where the smallest delay would leave
+// most of them late by the spread of the delays.
 class WakeLead {
   public:
     static constexpr std::size_t Remembered = 16;

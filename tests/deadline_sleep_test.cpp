@@ -14,18 +14,29 @@ using platform::WakeLead;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-TEST(WakeLead, IsTheSmallestOfTheRecentDelaysAndForgetsOlderOnes) {
+// The lead is the lower quartile of what is remembered: a quarter of the recent delays are
+// smaller, so about a quarter of the wakes come before the deadline, and only the last
+// Remembered delays count.
+TEST(WakeLead, IsTheLowerQuartileOfTheRecentDelaysAndForgetsOlderOnes) {
     WakeLead lead;
     EXPECT_EQ(lead.Lead(), Clock::duration::zero()) << "nothing learnt: no lead";
     lead.Observe(microseconds(40));
     lead.Observe(microseconds(15));
     lead.Observe(microseconds(90));
-    EXPECT_EQ(lead.Lead(), microseconds(15));
-    // The one small delay drops out once as many later ones have come as are remembered.
-    for (std::size_t i = 1; i < WakeLead::Remembered; ++i) lead.Observe(microseconds(30));
-    EXPECT_EQ(lead.Lead(), microseconds(30)) << "the 15 us is older than the last 16";
-    lead.Observe(microseconds(50));
-    EXPECT_EQ(lead.Lead(), microseconds(30));
+    EXPECT_EQ(lead.Lead(), microseconds(15)) << "of fewer than four, the smallest";
+    lead.Observe(microseconds(60));
+    EXPECT_EQ(lead.Lead(), microseconds(40)) << "of four, one is smaller";
+
+    // A full memory, in no order: 10, 20, ... 160 us, four of them smaller than the lead.
+    WakeLead full;
+    for (std::size_t i = 0; i < WakeLead::Remembered; ++i)
+        full.Observe(microseconds(10 * (1 + (i * 7) % WakeLead::Remembered)));
+    EXPECT_EQ(full.Lead(), microseconds(50));
+    // The older delays drop out once as many later ones have come as are remembered.
+    for (std::size_t i = 1; i < WakeLead::Remembered; ++i) full.Observe(microseconds(300));
+    EXPECT_EQ(full.Lead(), microseconds(300)) << "only one of the first delays is remembered";
+    full.Observe(microseconds(5));
+    EXPECT_EQ(full.Lead(), microseconds(300)) << "one small delay among sixteen moves nothing";
 }
 
 TEST(WakeLead, KeepsWithinNoDelayAndTheLongestOne) {
