@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/mid_game_boards.h"
 #include "game/game.h"
 #include "shell/hint_question.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
-
-constexpr int MaxRandomClicks = 60;
 
 struct Settings {
     int boards = 100;
@@ -109,17 +108,10 @@ int main(int argc, char** argv) {
         settings.boards, settings.seed, static_cast<long long>(budget.total_work),
         static_cast<long long>(budget.slice_work), static_cast<long long>(budget.time.count()));
     for (int level = 1; level <= game::MaxLevel; ++level) {
-        std::mt19937 random(settings.seed * 1000 + static_cast<unsigned>(level));
+        std::mt19937 random = bench::MidGameRandom(settings.seed, level);
         std::vector<Asked> asked;
         while (static_cast<int>(asked.size()) < settings.boards) {
-            game::Game game = game::NewGame(static_cast<int>(random() % 12), level);
-            const int clicks = 1 + static_cast<int>(random() % MaxRandomClicks);
-            for (int click = 0; click < clicks && !game.game_won; ++click) {
-                game = game::ClickCell(game, static_cast<int>(random() % 6),
-                                       static_cast<int>(random() % 6))
-                           .game;
-            }
-            if (!game.game_won) asked.push_back(Ask(game, budget));
+            asked.push_back(Ask(bench::MidGameBoard(random, level), budget));
         }
         Report(level, asked);
     }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/mid_game_boards.h"
+#include "game/game.h"
 #include "game/hint_record.h"
 #include "game/hint_search.h"
 
@@ -22,7 +24,6 @@ using Clock = std::chrono::steady_clock;
 // Work per slice: a few milliseconds, as an event loop would give between frames; the longest
 // slice shows what else a slice may cost (a beam choosing its next depth, a table allocated).
 constexpr std::int64_t SliceWork = 20000;
-constexpr int MaxRandomClicks = 60;
 
 struct Settings {
     int boards = 200;
@@ -117,20 +118,15 @@ void ReportLevel(int level, const std::vector<Answer>& answers) {
     std::fflush(stdout);
 }
 
-// Mid-game boards: a start and 1 to 60 random clicks of played cells, from a seeded generator.
+// Mid-game boards (MidGameBoard), from a seeded generator.
 void MidGame(const Settings& settings) {
     std::printf("random mid-game boards, %d a level, seed %u, limit %.0f ms\n", settings.boards,
                 settings.seed, settings.limit_ms);
     for (int level = 1; level <= 8; ++level) {
-        std::mt19937 random(settings.seed * 1000 + static_cast<unsigned>(level));
+        std::mt19937 random = bench::MidGameRandom(settings.seed, level);
         std::vector<Answer> answers;
         for (int index = 0; index < settings.boards; ++index) {
-            game::SolverBoard board = game::LayoutBoard(static_cast<int>(random() % 12));
-            const int clicks = 1 + static_cast<int>(random() % MaxRandomClicks);
-            for (int click = 0; click < clicks; ++click) {
-                game::Click(board, static_cast<int>(random() % game::SolverCells), level);
-            }
-            answers.push_back(Ask(game::ToGrid(board), level, settings, {}));
+            answers.push_back(Ask(bench::MidGameBoard(random, level).board, level, settings, {}));
         }
         ReportLevel(level, answers);
     }
