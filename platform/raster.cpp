@@ -103,6 +103,8 @@ PixelRect BlitRotatedKeyed(PixelView dst, ConstPixelView src, int x, int y, int 
     const int x1 = std::min(static_cast<int>(cx) + reach, dst.width);
     const int y0 = std::max(static_cast<int>(cy) - reach, 0);
     const int y1 = std::min(static_cast<int>(cy) + reach, dst.height);
+    // Wholly off the buffer: nothing drawn, and no box, not one of negative size.
+    if (x0 >= x1 || y0 >= y1) return {};
     // The drawn pixels' extent, from an empty one: left above right, top below bottom.
     int left = x1, right = x0 - 1, top = y1, bottom = y0 - 1;
     for (int dy = y0; dy < y1; ++dy) {

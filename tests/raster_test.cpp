@@ -222,6 +222,8 @@ TEST(Raster, ARotorReportsTheBoxRoundWhatItDrewClipped) {
         {"40 degrees in the top right cell", 160, 0, 40, {}},
         {"50 degrees in the bottom left cell, into the band", 0, 160, 50, {}},
         {"45 degrees below the screen's last row", 0, 212 + 7, 45, {}},
+        {"40 degrees wholly off the left edge", -60, 96, 40, {}},
+        {"40 degrees wholly below the screen", 64, 212 + 40, 40, {}},
     };
     for (const Case& c : cases) {
         for (const Buffer* image : {&full, &marker}) {
