@@ -13,6 +13,7 @@ ConstPixelView ViewOf(const DecodedImage& image) {
 void SpriteTable::Load(int sprite, std::span<const std::uint8_t> file, int usage) {
     if (!InRange(sprite)) return;
     sprites_[sprite] = SpriteSlot{DecodeBmp(file), usage};
+    std::erase_if(maps_, [sprite](const auto& entry) { return entry.first.first == sprite; });
 }
 
 void SpriteTable::MakeRotor(int rotor, int sprite) {
@@ -32,7 +33,17 @@ PixelRect SpriteTable::DrawRotor(PixelView dst, int rotor, int x, int y) const {
     const RotorSlot& slot = rotors_[rotor];
     const DecodedImage* image = Sprite(slot.sprite);
     if (image == nullptr) return {};
+    if (const std::optional<TurnMap>& map = MapOf(slot.sprite, slot.angle))
+        return map->Draw(dst, ViewOf(*image), x, y);
     return BlitRotatedKeyed(dst, ViewOf(*image), x, y, slot.angle);
+}
+
+const std::optional<TurnMap>& SpriteTable::MapOf(int sprite, int angle) const {
+    const auto key = std::pair{sprite, angle};
+    if (const auto found = maps_.find(key); found != maps_.end()) return found->second;
+    const DecodedImage& image = *Sprite(sprite);
+    return maps_.emplace(key, TurnMap::Make(image.width, image.height, image.width, angle))
+        .first->second;
 }
 
 PixelRect SpriteTable::DrawSprite(PixelView dst, int sprite, int x, int y) const {
@@ -44,6 +55,7 @@ PixelRect SpriteTable::DrawSprite(PixelView dst, int sprite, int x, int y) const
 void SpriteTable::Clear() {
     sprites_ = {};
     rotors_ = {};
+    maps_.clear();
     in_rotor_bracket_ = false;
 }
 

@@ -3,12 +3,15 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "platform/bmp_decode.h"
 #include "platform/raster.h"
 #include "platform/screen.h"
+#include "platform/turn_map.h"
 
 namespace platform {
 
@@ -42,8 +45,15 @@ class SpriteTable {
     const DecodedImage* Sprite(int sprite) const;
     static bool InRange(int number) { return number >= 0 && number < Slots; }
 
+    // The map of a sprite at an angle, made the first time a rotor draws it so: a turn's nine
+    // frames, and every later turn through the same angles, then only look their pixels up.
+    // None where the sprite cannot be mapped, which is then drawn turning pixel by pixel.
+    const std::optional<TurnMap>& MapOf(int sprite, int angle) const;
+
     std::array<SpriteSlot, Slots> sprites_{};
     std::array<RotorSlot, Slots> rotors_{};
+    // Keyed by sprite and angle; a sprite loaded anew drops its maps.
+    mutable std::map<std::pair<int, int>, std::optional<TurnMap>> maps_;
     bool in_rotor_bracket_ = false;
 };
 

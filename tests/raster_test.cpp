@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/turn_map.h"
+
 namespace platform {
 // Spells a rectangle out in a failure message, instead of its bytes.
 void PrintTo(const PixelRect& r, std::ostream* out) {
@@ -203,6 +205,41 @@ TEST(Raster, ATurnedCopyDrawsExactlyThePixelsOfThePlainMapping) {
             }
         }
     }
+}
+
+// Frames are drawn from a map of the turn made once per angle; a map that differed from the
+// turned copy by one pixel at a rounded edge would leave a frame unlike the others. Every
+// angle, images of odd and oblong shapes, and places cut at each of the four edges.
+TEST(Raster, ATurnDrawnFromItsMapIsTheTurnedCopyExactly) {
+    std::vector<Buffer> images;
+    for (const auto& [w, h] : {std::pair{32, 32}, std::pair{31, 31}, std::pair{32, 17}}) {
+        Buffer image(w, h, Black);
+        for (int i = 0; i < w * h; ++i) image.pixels[i] = 0xFF000000u | (0x010203u * (i + 1));
+        // Keyed-out pixels inside the image too, as an arrow's background is.
+        for (int i = 0; i < w * h; i += 7) image.pixels[i] = Black;
+        images.push_back(image);
+    }
+    images.push_back(Marker());
+    const std::pair<int, int> places[] = {{40, 40}, {-13, -9}, {100, 90}, {3, 100}, {-40, 50}};
+    for (const Buffer& image : images) {
+        for (int angle = -90; angle < 360; ++angle) {
+            const auto map = platform::TurnMap::Make(image.width, image.height, image.width, angle);
+            ASSERT_TRUE(map.has_value());
+            for (const auto& [x, y] : places) {
+                Buffer mapped(120, 120, Backdrop), turned(120, 120, Backdrop);
+                const PixelRect from_map = map->Draw(mapped.View(), image.Const(), x, y);
+                const PixelRect direct =
+                    BlitRotatedKeyed(turned.View(), image.Const(), x, y, angle);
+                ASSERT_EQ(mapped.pixels, turned.pixels)
+                    << image.width << "x" << image.height << " at " << x << "," << y << ", "
+                    << angle << " degrees";
+                ASSERT_EQ(from_map, direct) << angle << " degrees at " << x << "," << y;
+            }
+        }
+    }
+    // Too many pixels to index in 16 bits: no map, and the copy turns as before.
+    EXPECT_FALSE(platform::TurnMap::Make(300, 300, 300, 40).has_value());
+    EXPECT_FALSE(platform::TurnMap::Make(0, 32, 32, 40).has_value());
 }
 
 // A screen shows again only what a copy reports, so a report that misses one drawn pixel
