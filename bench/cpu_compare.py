@@ -203,12 +203,17 @@ class Driver:
         return (cpu1 - cpu0) / 1e6
 
 
-def measure(program, probe, x, clicker, scale, clicks):
+def measure(program, probe, x, clicker, scale, clicks, pointer_only=False):
     started = program.start(probe, x, scale)
     try:
         driver = Driver(program, started, x, clicker, scale)
         driver.prepare()
         result = {"cpu": [], "switches": []}
+        if pointer_only:
+            result["changes"] = []
+            result["pointer"] = driver.pointer_cpu()
+            x.pointer_away()
+            return result
         for _ in range(clicks):
             cpu, switches = driver.cpu_click()
             result["cpu"].append(cpu)
@@ -253,6 +258,18 @@ def cell(value, half=None, digits=1):
         return "-"
     text = "%.*f" % (digits, value)
     return text + (" ± %.*f" % (digits, half) if half is not None else "")
+
+
+def print_pointer_scale(scale, names, results, runs):
+    """The pointer's figure alone, for rounds that timed no clicks."""
+    pointer = {n: interval([r["pointer"] for r in results[n]]) for n in names}
+    print("scale %d, %d rounds, CPU while only the pointer moves, ms per %g s: %s"
+          % (scale, runs, POINTER_SECONDS,
+             ", ".join("%s %s" % (n, cell(*pointer[n])) for n in names)))
+    if "flip" in names:
+        print("  tumblet <= flip: %s" % ("yes" if pointer["tumblet"][0] <= pointer["flip"][0]
+                                           else "NO"))
+    print()
 
 
 def print_scale(scale, names, results, runs):
@@ -318,6 +335,8 @@ def main():
     parser.add_argument("--against", metavar="BINARY",
                         help="another tumblet build, measured beside this one")
     parser.add_argument("--no-flip", action="store_true", help="leave flip out")
+    parser.add_argument("--pointer-only", action="store_true",
+                        help="time only the pointer's moves, no clicks (quicker rounds)")
     args = parser.parse_args()
     if args.runs < 1 or args.clicks < 1:
         parser.error("--runs and --clicks must be at least 1")
@@ -339,13 +358,16 @@ def main():
         programs["against"] = Program("against", [os.path.abspath(args.against)], board=True)
     names = [n for n in ("tumblet", "against", "flip", "floor")
              if n in programs and not (n == "flip" and args.no_flip)]
+    if args.pointer_only:
+        names.remove("floor")  # it makes its presents and moves no pointer
 
     peer.SCREEN = SCREEN
     peer.POINTER_AWAY = (SCREEN[0] - 4, SCREEN[1] - 4)
     x = peer.Xvfb(False)
-    print("python3 bench/cpu_compare.py --runs %d --clicks %d --scales %s%s   (load average "
+    print("python3 bench/cpu_compare.py --runs %d --clicks %d --scales %s%s%s   (load average "
           "at the start: %s)" % (args.runs, args.clicks, args.scales,
                                   " --against " + args.against if args.against else "",
+                                  " --pointer-only" if args.pointer_only else "",
                                   " ".join(open("/proc/loadavg").read().split()[:3])))
     for scale in scales:
         results = {name: [] for name in names}
@@ -353,12 +375,15 @@ def main():
             peer.log("scale %d, round %d of %d" % (scale, number + 1, args.runs))
             for name in round_order(number, names):
                 results[name].append(measure(programs[name], probe, x, clicker, scale,
-                                             args.clicks))
+                                             args.clicks, args.pointer_only))
                 r = results[name][-1]
                 peer.log("  %s: CPU per click %s ms, switches %s, pointer %.1f ms, %d frames"
                          % (name, ["%.1f" % c for c in r["cpu"]], r["switches"], r["pointer"],
                             len(r["changes"])))
-        print_scale(scale, names, results, args.runs)
+        if args.pointer_only:
+            print_pointer_scale(scale, names, results, args.runs)
+        else:
+            print_scale(scale, names, results, args.runs)
     print("load average at the end: %s; one Xvfb %dx%d, no window manager; flip at GDK_SCALE,"
           " tumblet at QT_SCALE_FACTOR, the floor at the same multiple of 192 x 212"
           % (" ".join(open("/proc/loadavg").read().split()[:3]), peer.SCREEN[0],
