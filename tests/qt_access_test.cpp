@@ -15,6 +15,7 @@
 #include "platform/qt/screen/drawing_screen.h"
 #include "platform/qt/window/main_window.h"
 #include "platform/qt/window/menus.h"
+#include "platform/qt/window/message_pump.h"
 #include "platform/qt/window/panel.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -89,6 +90,27 @@ TEST_F(QtPlatform, TheMoveLabelOffersItsTextToRead) {
     EXPECT_EQ(text->text(1, 2), "7");
     platform::SetControlText(ids::MovesLabel, "0");
     EXPECT_EQ(text->text(0, text->characterCount()), "0");
+}
+
+// A burst's counts are held back from readers while its presses wait, and told once they are
+// played: also where the pass that finds the queue empty writes the count the label already
+// shows, as the loop's every pass does.
+TEST_F(QtPlatform, AMoveCountHeldBackWhileMessagesWaitIsToldByTheNextWriteOfTheSameCount) {
+    QObject* label = platform::qt::ControlWidget(ids::MovesLabel);
+    const auto told = [label] {
+        return label->property(platform::qt::ToldTextProperty).toString().toStdString();
+    };
+    platform::SetControlText(ids::MovesLabel, "3");
+    EXPECT_EQ(told(), "3");
+    platform::qt::PushMessage(Of(EventCode::LeftButtonDown));
+    platform::SetControlText(ids::MovesLabel, "4");
+    platform::SetControlText(ids::MovesLabel, "5");
+    EXPECT_EQ(told(), "3") << "held back while a press waits";
+    platform::WaitEvent();
+    platform::SetControlText(ids::MovesLabel, "5");
+    EXPECT_EQ(told(), "5") << "told once the queue is empty, though the text stayed";
+    platform::SetControlText(ids::MovesLabel, "5");
+    EXPECT_EQ(told(), "5");
 }
 
 TEST_F(QtPlatform, TheBoardOffersItsCellsWhereTheyLieAndTheOverlayAsDescription) {

@@ -30,8 +30,9 @@ void UseScreenAccessible(QWidget* screen);
 void AnnounceScreenFocus();
 
 // Tells readers that the label's text changed since they were last told, once no message
-// waits; what changes while messages wait is told with the change after it.
-void AnnounceLabelText(QLabel* label);
+// waits; what changes while messages wait is told with the change after it. False while a
+// change is held back so, true once readers are told of the text shown.
+bool AnnounceLabelText(QLabel* label);
 // The text readers were last told of a label, kept on the label.
 inline constexpr char ToldTextProperty[] = "tumbletToldText";
 

@@ -135,14 +135,16 @@ void UseTextLabelAccessible(QLabel* label) {
 // A burst of moves changes the count at every move, and a reader that takes every change in
 // turn falls behind the game: so the change is told once the burst has been played, from the
 // text readers were told last to the one shown now.
-void AnnounceLabelText(QLabel* label) {
+bool AnnounceLabelText(QLabel* label) {
     const QString told = label->property(ToldTextProperty).toString();
     const QString shown = label->text();
-    if (shown == told || MessageWaiting()) return;
+    if (shown == told) return true;
+    if (MessageWaiting()) return false;
     label->setProperty(ToldTextProperty, shown);
-    if (!QAccessible::isActive()) return;
+    if (!QAccessible::isActive()) return true;
     QAccessibleTextUpdateEvent event(label, 0, told, shown);
     QAccessible::updateAccessibility(&event);
+    return true;
 }
 
 void AnswerReaders() {

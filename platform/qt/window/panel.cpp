@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/qt/access/accessibles.h"
@@ -29,6 +30,8 @@ struct PanelState {
     QWidget* last_placed_control = nullptr;
     // The one font of the side panel's controls, once one of them needed a smaller one.
     std::optional<QFont> panel_font;
+    // Labels whose change readers have not been told yet, held back while messages waited.
+    std::set<const QLabel*> label_news_owed;
 };
 PanelState state;
 
@@ -199,11 +202,19 @@ void SetControlText(int id, const std::string& text) {
     const QString now = Text(text);
     // The move label is written on every pass of the loop, mostly with the text it has: what
     // it shows then is shown already, and painting it again would cost each pass for nothing.
+    // Readers are told of it as soon as no message waits, so a pass that writes the same text
+    // still tells them of a change held back; otherwise it leaves them be.
     bool changed = false;
     if (auto* label = qobject_cast<QLabel*>(control)) {
         changed = label->text() != now;
-        label->setText(now);
-        qt::AnnounceLabelText(label);
+        if (changed) label->setText(now);
+        if (changed || state.label_news_owed.contains(label)) {
+            if (qt::AnnounceLabelText(label)) {
+                state.label_news_owed.erase(label);
+            } else {
+                state.label_news_owed.insert(label);
+            }
+        }
     } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
         changed = frame->title() != now;
         frame->setTitle(now);
