@@ -203,8 +203,21 @@ class Driver:
         return (cpu1 - cpu0) / 1e6
 
 
-def measure(program, probe, x, clicker, scale, clicks, pointer_only=False):
-    started = program.start(probe, x, scale)
+def start_on(cpu, program, probe, x, scale):
+    """Starts the program with every thread it makes on the one processor, where one is given:
+    it inherits the processors its starter may run on."""
+    if cpu is None:
+        return program.start(probe, x, scale)
+    everywhere = os.sched_getaffinity(0)
+    os.sched_setaffinity(0, {cpu})
+    try:
+        return program.start(probe, x, scale)
+    finally:
+        os.sched_setaffinity(0, everywhere)
+
+
+def measure(program, probe, x, clicker, scale, clicks, pointer_only=False, cpu=None):
+    started = start_on(cpu, program, probe, x, scale)
     try:
         driver = Driver(program, started, x, clicker, scale)
         driver.prepare()
@@ -335,12 +348,24 @@ def main():
     parser.add_argument("--against", metavar="BINARY",
                         help="another tumblet build, measured beside this one")
     parser.add_argument("--no-flip", action="store_true", help="leave flip out")
+    parser.add_argument("--pin", metavar="SERVER,PROGRAM",
+                        help="run Xvfb on the one processor and each program on the other, "
+                             "so that where the scheduler puts them, and with it what a wake-up "
+                             "between them costs, is the same for every program and round")
     parser.add_argument("--pointer-only", action="store_true",
                         help="time only the pointer's moves, no clicks (quicker rounds)")
     args = parser.parse_args()
     if args.runs < 1 or args.clicks < 1:
         parser.error("--runs and --clicks must be at least 1")
     scales = [int(s) for s in args.scales.split(",")]
+    pin = None
+    if args.pin:
+        try:
+            pin = [int(v) for v in args.pin.split(",")]
+        except ValueError:
+            pin = []
+        if len(pin) != 2 or not set(pin) <= os.sched_getaffinity(0):
+            parser.error("--pin takes two processors this process may run on, as 2,3")
     args.build_dir = os.path.abspath(args.build_dir)
 
     peer.atexit.register(peer.cleanup)
@@ -364,9 +389,12 @@ def main():
     peer.SCREEN = SCREEN
     peer.POINTER_AWAY = (SCREEN[0] - 4, SCREEN[1] - 4)
     x = peer.Xvfb(False)
-    print("python3 bench/cpu_compare.py --runs %d --clicks %d --scales %s%s%s   (load average "
+    if pin:
+        os.sched_setaffinity(x.server.pid, {pin[0]})
+    print("python3 bench/cpu_compare.py --runs %d --clicks %d --scales %s%s%s%s   (load average "
           "at the start: %s)" % (args.runs, args.clicks, args.scales,
                                   " --against " + args.against if args.against else "",
+                                  " --pin " + args.pin if pin else "",
                                   " --pointer-only" if args.pointer_only else "",
                                   " ".join(open("/proc/loadavg").read().split()[:3])))
     for scale in scales:
@@ -375,7 +403,8 @@ def main():
             peer.log("scale %d, round %d of %d" % (scale, number + 1, args.runs))
             for name in round_order(number, names):
                 results[name].append(measure(programs[name], probe, x, clicker, scale,
-                                             args.clicks, args.pointer_only))
+                                             args.clicks, args.pointer_only,
+                                             pin[1] if pin else None))
                 r = results[name][-1]
                 peer.log("  %s: CPU per click %s ms, switches %s, pointer %.1f ms, %d frames"
                          % (name, ["%.1f" % c for c in r["cpu"]], r["switches"], r["pointer"],
