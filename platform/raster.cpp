@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <numbers>
-#include <utility>
 
 namespace platform {
 namespace {
@@ -42,32 +40,6 @@ void SinCos(int angle, double& s, double& c) {
     c = std::cos(rad);
 }
 
-// The pixels of a row of the destination, [from, to) within [x0, x1), that can take a pixel of
-// the turned image: where the source position, linear along the row, lies in the image. A pixel
-// to spare on each side covers the rounding of the division; each pixel is still tested.
-std::pair<int, int> RowSpan(double c_ry, double s_ry, double c, double s, ConstPixelView src,
-                            double cx, int x0, int x1) {
-    double low = -1e18, high = 1e18;  // the span of rx = dx + 0.5 - cx
-    // a * rx + b must lie in [0, length).
-    const auto keep = [&](double a, double b, int length) {
-        if (a == 0) {
-            if (b < 0 || b >= length) high = low - 1;
-            return;
-        }
-        double first = -b / a, last = (length - b) / a;
-        if (a < 0) std::swap(first, last);
-        low = std::max(low, first);
-        high = std::min(high, last);
-    };
-    keep(c, s_ry + src.width / 2, src.width);
-    keep(-s, c_ry + src.height / 2, src.height);
-    if (high < low) return {x0, x0};
-    const double from = std::max(std::floor(low + cx - 0.5) - 1, static_cast<double>(x0));
-    const double to = std::min(std::ceil(high + cx - 0.5) + 2, static_cast<double>(x1));
-    if (to <= from) return {x0, x0};
-    return {static_cast<int>(from), static_cast<int>(to)};
-}
-
 }  // namespace
 
 PixelRect United(const PixelRect& a, const PixelRect& b) {
@@ -94,7 +66,6 @@ PixelRect BlitRotatedKeyed(PixelView dst, ConstPixelView src, int x, int y, int 
     if (src.width <= 0 || src.height <= 0) return {};
     double s = 0, c = 1;
     SinCos(angle, s, c);
-    const bool quarter_turn = s == 0 || c == 0;
     const int half_w = src.width / 2, half_h = src.height / 2;
     const double cx = x + half_w, cy = y + half_h;
     // The turned image fits in a square whose half side is the image's half diagonal.
@@ -107,48 +78,27 @@ PixelRect BlitRotatedKeyed(PixelView dst, ConstPixelView src, int x, int y, int 
     if (x0 >= x1 || y0 >= y1) return {};
     // The drawn pixels' extent, from an empty one: left above right, top below bottom.
     int left = x1, right = x0 - 1, top = y1, bottom = y0 - 1;
+    // Each pixel in reach asks where it came from, so the choice of pixels is the plain
+    // mapping's, rounding and all. Rotor frames are drawn from a map made this way once per
+    // angle, so this runs seldom and stays simple.
     for (int dy = y0; dy < y1; ++dy) {
         const double ry = dy + 0.5 - cy;
-        const double s_ry = s * ry, c_ry = c * ry;
-        // Inverse of the clockwise turn (y grows downwards): where a pixel of this row came
-        // from. Along the row each coordinate only grows or only shrinks, so the pixels whose
-        // source lies in the image are one unbroken run; once its ends are found, the pixels
-        // between them need no test.
-        const auto source_x = [&](int dx) { return c * (dx + 0.5 - cx) + s_ry + half_w; };
-        const auto source_y = [&](int dx) { return -s * (dx + 0.5 - cx) + c_ry + half_h; };
-        const auto inside = [&](int dx) {
-            const double sx = source_x(dx), sy = source_y(dx);
-            return sx >= 0 && sy >= 0 && sx < src.width && sy < src.height;
-        };
-        auto [first, end] = RowSpan(c_ry, s_ry, c, s, src, cx, x0, x1);
-        while (first < end && !inside(first)) ++first;
-        while (end > first && !inside(end - 1)) --end;
         std::uint32_t* row = dst.pixels + dy * dst.stride;
-        int row_left = end, row_right = first - 1;
-        const auto put = [&](int dx, std::uint32_t p) {
-            if ((p & RgbMask) == 0) return;
+        for (int dx = x0; dx < x1; ++dx) {
+            const double rx = dx + 0.5 - cx;
+            // Inverse of the clockwise turn (y grows downwards): where this pixel came from.
+            const double sx = c * rx + s * ry + half_w;
+            const double sy = -s * rx + c * ry + half_h;
+            if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height) continue;
+            const std::uint32_t p =
+                src.pixels[static_cast<int>(sy) * src.stride + static_cast<int>(sx)];
+            if ((p & RgbMask) == 0) continue;
             row[dx] = p;
-            row_left = std::min(row_left, dx);
-            row_right = dx;
-        };
-        if (quarter_turn && first < end) {
-            // The source positions are whole numbers and a half, exactly, and step by a
-            // whole pixel from one destination pixel to the next: the same pixels by counting.
-            std::ptrdiff_t at = static_cast<std::ptrdiff_t>(source_y(first)) * src.stride +
-                                static_cast<std::ptrdiff_t>(source_x(first));
-            const std::ptrdiff_t step = static_cast<int>(c) - static_cast<int>(s) * src.stride;
-            for (int dx = first; dx < end; ++dx, at += step) put(dx, src.pixels[at]);
-        } else {
-            for (int dx = first; dx < end; ++dx) {
-                put(dx, src.pixels[static_cast<int>(source_y(dx)) * src.stride +
-                                   static_cast<int>(source_x(dx))]);
-            }
+            left = std::min(left, dx);
+            right = std::max(right, dx);
+            top = std::min(top, dy);
+            bottom = dy;
         }
-        if (row_right < row_left) continue;
-        left = std::min(left, row_left);
-        right = std::max(right, row_right);
-        top = std::min(top, dy);
-        bottom = dy;
     }
     if (right < left) return {};
     return {left, top, right - left + 1, bottom - top + 1};
