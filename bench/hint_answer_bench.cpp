@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/mid_game_boards.h"
+#include "bench/percentile.h"
 #include "game/game.h"
 #include "shell/hint_question.h"
 
@@ -54,13 +55,6 @@ Asked Ask(const game::Game& game, const shell::HintBudget& budget) {
     return asked;
 }
 
-double Percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    const auto index = std::min(
-        values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())));
-    return values[index];
-}
-
 void Report(int level, const std::vector<Asked>& asked) {
     std::vector<double> answers;
     double longest_slice = 0;
@@ -74,7 +68,7 @@ void Report(int level, const std::vector<Asked>& asked) {
     std::printf(
         "level %d: answer median %6.1f ms  p99 %6.1f ms  max %6.1f ms  longest slice %5.1f ms  "
         "%5.1f slices  whole win %5.1f %%\n",
-        level, Percentile(answers, 0.5), Percentile(answers, 0.99),
+        level, bench::Percentile(answers, 0.5), bench::Percentile(answers, 0.99),
         *std::max_element(answers.begin(), answers.end()), longest_slice,
         static_cast<double>(slices) / static_cast<double>(asked.size()),
         100.0 * wins / static_cast<double>(asked.size()));

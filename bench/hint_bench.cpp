@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/mid_game_boards.h"
+#include "bench/percentile.h"
 #include "game/game.h"
 #include "game/hint_record.h"
 #include "game/hint_search.h"
@@ -78,14 +79,6 @@ Answer Ask(const game::RulesGrid& grid, int level, const Settings& settings,
     return answer;
 }
 
-double Percentile(std::vector<double> values, double share) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t index = std::min(
-        values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())));
-    return values[index];
-}
-
 void ReportLevel(int level, const std::vector<Answer>& answers) {
     std::vector<double> times;
     int won = 0;
@@ -112,8 +105,8 @@ void ReportLevel(int level, const std::vector<Answer>& answers) {
         "level %d: won %5.1f %%  first win median %7.1f ms  p99 %7.1f ms  length first %6.1f  "
         "at limit %6.1f  bound %5.1f  (length/bound %.2f)  peak %5.1f MB  %4.1f Mwork/s  "
         "longest slice %5.1f ms\n",
-        level, 100.0 * won / count, Percentile(times, 0.5), Percentile(times, 0.99), first / wins,
-        best / wins, bound / wins, bound > 0 ? best / bound : 0.0,
+        level, 100.0 * won / count, bench::Percentile(times, 0.5), bench::Percentile(times, 0.99),
+        first / wins, best / wins, bound / wins, bound > 0 ? best / bound : 0.0,
         static_cast<double>(bytes) / (1 << 20), busy > 0 ? work / busy / 1000.0 : 0.0, slice);
     std::fflush(stdout);
 }
