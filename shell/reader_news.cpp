@@ -83,8 +83,8 @@ void TellHeldNews(Session& session) {
     if (Holding(session) && platform::InputWaiting()) return;
     TellHeldNewsNow(session);
     // Only between bursts: a name that changed at every move would be one more message a
-    // reader must take while it is already behind.
-    // Most passes (every move of the pointer) leave the game as it was, and its words with it.
+    // reader must take while it is already behind. Most passes (every move of the pointer)
+    // leave the game as it was, and its words with it.
     if (session.status_given_for == session.game) return;
     platform::SetScreenStatus(display::ScreenStatusWords(session.game));
     session.status_given_for = session.game;

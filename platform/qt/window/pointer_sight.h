@@ -28,8 +28,6 @@ class PointerSight {
 
     // Where the pointer is now in window coordinates, none where that cannot be known.
     std::optional<QPoint> Where() const;
-    // Whether Where answers from the events alone, without asking the window system.
-    bool Tells() const { return seen_.has_value(); }
 
   private:
     struct Seen {
